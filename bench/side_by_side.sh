@@ -3,7 +3,9 @@
 # the baseline of its own program, and prints one markdown table of medians (the JSON goes to
 # a file of its own: the library prints its messages on standard output):
 #   bench/side_by_side.sh [build folder] [repetitions]
-# Table model, editor keystroke, background parse, grammar split, completion, document and
+# Table model (the 10^6 x 20 load warm and cold, the reload of 1000 rows over it, the
+# release, the 10^6 x 5 load warm and cold, each beside its plain-model baseline, and the
+# sorts), editor keystroke, background parse, grammar split, completion, document and
 # grid search, script runs, tree refresh and the client-mode transfer codecs. The minutes-long
 # log_prepend loop of bench_query is left out (its figure is in docs/benchmarks.md).
 set -euo pipefail
@@ -36,8 +38,13 @@ run query query/bench_query '^(BM_baseline_escape|BM_hex_escape|BM_baseline_deco
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores, $reps repetitions" >&2
 python3 - "$out" <<'EOF'
 import json, pathlib, sys
-print("| program | benchmark | median wall | median CPU |")
-print("|---|---|---|---|")
+# Cold rows (manual_time) are the child process's own time; the CPU time beside them is the
+# parent's waiting, so it is left out. Memory counters (MiB) and a cold child's release
+# time are shown where the benchmark reports them.
+extras = [("peak_MiB", "peak {:.0f} MiB"), ("held_MiB", "held {:.0f} MiB"), ("server_MiB", "server {:.0f} MiB"),
+          ("after_release_MiB", "after release {:.0f} MiB"), ("release_ms", "release {:.3g} ms")]
+print("| program | benchmark | median wall | median CPU | memory and more |")
+print("|---|---|---|---|---|")
 for f in sorted(pathlib.Path(sys.argv[1]).glob("*.json")):
     try:
         data = json.loads(f.read_text())
@@ -48,5 +55,7 @@ for f in sorted(pathlib.Path(sys.argv[1]).glob("*.json")):
             continue
         unit = b.get("time_unit", "ns")
         name = b["run_name"].split("/iterations")[0].split("/min_warmup")[0]
-        print(f"| {f.stem} | `{name}` | {b['real_time']:.3g} {unit} | {b['cpu_time']:.3g} {unit} |")
+        cpu = "-" if "manual_time" in b["run_name"] else f"{b['cpu_time']:.3g} {unit}"
+        more = ", ".join(fmt.format(b[k]) for k, fmt in extras if k in b and not (k == "server_MiB" and b[k] == 0))
+        print(f"| {f.stem} | `{name}` | {b['real_time']:.3g} {unit} | {cpu} | {more} |")
 EOF

@@ -1,0 +1,204 @@
+// The wait: the calling (GUI) thread waits for the wire thread with the window alive, user
+// input gated to the wait dialog, whose Cancel ends the wait.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include <chrono>
+#include <climits>
+#include <exception>
+
+#include "query/wire_internal.h"
+#include "ui_base/slot_guard.h"
+
+namespace ruv::wire_detail {
+
+int dialog_delay_ms = 500;
+
+gui_state& gui() {
+  static gui_state* g = new gui_state;  // outlives every window (and the wire thread's posts)
+  return *g;
+}
+
+void on_wake(uint64_t serial) {
+  gui_state& g = gui();
+  if (g.loop && g.waiting && g.waiting->serial == serial) g.loop->quit();
+}
+
+namespace {
+
+// A fast reply is waited for without any event processing.
+constexpr auto spin_time = std::chrono::milliseconds(4);
+// How often the wait dialog's figures are brought up to date.
+constexpr int tick_ms = 100;
+
+bool in_dialog(QObject* o) {
+  QProgressDialog* d = gui().dialog;
+  if (!d) return false;
+  if (auto* win = qobject_cast<QWindow*>(o)) return win == d->windowHandle();
+  // A widget of the dialog, or an object of one (its Escape shortcut).
+  for (QObject* p = o; p; p = p->parent())
+    if (p == d) return true;
+  return false;
+}
+
+// While a call waits: user input goes nowhere but to the wait dialog; moves, hover and
+// painting go on.
+class input_gate final : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::NonClientAreaMouseButtonPress:
+      case QEvent::NonClientAreaMouseButtonRelease:
+      case QEvent::NonClientAreaMouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Wheel:
+      case QEvent::Shortcut:
+      case QEvent::Close:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease:
+      case QEvent::InputMethod:
+      case QEvent::Drop:
+        if (in_dialog(o)) return false;
+        e->ignore();  // a window asked to close stays open
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
+QString wait_label(const QString& what, const QElapsedTimer& elapsed, uint64_t bytes) {
+  return QCoreApplication::translate("wire_wait_dlg", "waiting for the server: %1").arg(what) + QLatin1Char('\n') +
+         QCoreApplication::translate("wire_wait_dlg", "%1 s, %2 bytes received")
+             .arg(QString::number(double(elapsed.elapsed()) / 1000.0, 'f', 1), QString::number(bytes));
+}
+
+QProgressDialog* make_dialog(const QString& what, const QElapsedTimer& elapsed, uint64_t bytes) {
+  QWidget* parent = gui().parent ? gui().parent.data() : QApplication::activeWindow();
+  auto* d = new QProgressDialog(parent);
+  d->setObjectName(QStringLiteral("wire_wait_dlg"));
+  d->setWindowTitle(QCoreApplication::translate("wire_wait_dlg", "waiting for the server"));
+  d->setCancelButtonText(QCoreApplication::translate("wire_wait_dlg", "cancel"));
+  d->setAutoClose(false);
+  d->setAutoReset(false);
+  d->setRange(0, 0);  // busy: the length of the wait is unknown
+  d->setMinimumDuration(INT_MAX);
+  d->setWindowModality(Qt::ApplicationModal);
+  d->setLabelText(wait_label(what, elapsed, bytes));
+  d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48);  // the title shows whole
+  QObject::connect(d, &QProgressDialog::canceled, d, [] { slot_guard("wire cancel", cancel_wait); });
+  QObject::connect(d, &QDialog::rejected, d, [] { slot_guard("wire cancel", cancel_wait); });
+  d->show();
+  // Some window managers report a frameless parent (the login dialog) at the screen's
+  // corner: such a parent was shown centred, so the dialog goes to the screen's centre.
+  if (parent && (parent->windowFlags() & Qt::FramelessWindowHint) && parent->screen()) {
+    QRect r = d->frameGeometry();
+    r.moveCenter(parent->screen()->availableGeometry().center());
+    d->move(r.topLeft());
+  }
+  return d;
+}
+
+}  // namespace
+
+// Waits for the job; false when the user cancelled it first (it is abandoned then).
+// bytes_at_start: what the connection had received before the request went out.
+bool wait_for(const std::shared_ptr<job>& j, const QString& what, uint64_t bytes_at_start) {
+  {
+    std::unique_lock lk(shared->mu);
+    if (shared->done_cv.wait_for(lk, spin_time, [&] { return j->done; })) return true;
+    if (!QCoreApplication::instance()) {
+      shared->done_cv.wait(lk, [&] { return j->done; });
+      return true;
+    }
+    j->gui_waiting = true;
+  }
+  gui_state& g = gui();
+  g.waiting = j;
+  g.cancelled = false;
+  const bool widgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+  input_gate gate;
+  QCoreApplication::instance()->installEventFilter(&gate);
+  // However the wait ends (an allocation failure too), input flows again and no later call
+  // finds itself busy; a job left by an exception is given up as a cancel gives it up.
+  struct wait_scope {
+    gui_state& g;
+    const std::shared_ptr<job>& j;
+    input_gate& gate;
+    int exceptions = std::uncaught_exceptions();
+    ~wait_scope() {
+      g.loop = nullptr;
+      g.waiting.reset();
+      QCoreApplication::instance()->removeEventFilter(&gate);
+      delete g.dialog.data();
+      const bool thrown = std::uncaught_exceptions() > exceptions;
+      std::lock_guard lk(shared->mu);
+      j->gui_waiting = false;
+      if (thrown && !j->done) {
+        j->abandoned = true;
+        if (j->started) shut_down_locked(j->address_be, j->port);
+        g.connected = false;
+        QMetaObject::invokeMethod(wire_signals(), [] { Q_EMIT wire_signals()->connection_changed(false); },
+                                  Qt::QueuedConnection);
+      }
+    }
+  } scope{g, j, gate};
+  QElapsedTimer elapsed;
+  elapsed.start();
+  // Only a statement's reply is counted (a login has no socket of ours before it is done).
+  const bool counted = j->kind == job_kind::exec;
+  const auto received = [&]() -> uint64_t {
+    const uint64_t now = counted ? received_now() : 0;
+    return now > bytes_at_start ? now - bytes_at_start : 0;
+  };
+  QEventLoop loop;
+  g.loop = &loop;
+  QTimer tick;
+  tick.setInterval(tick_ms);
+  QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+    slot_guard("wire wait", [&] {
+      const uint64_t bytes = received();
+      if (g.dialog)
+        g.dialog->setLabelText(wait_label(what, elapsed, bytes));
+      else if (widgets && elapsed.elapsed() >= dialog_delay_ms)
+        g.dialog = make_dialog(what, elapsed, bytes);
+    });
+  });
+  tick.start();
+  QTimer show_dialog;
+  show_dialog.setSingleShot(true);
+  if (widgets) {
+    QObject::connect(&show_dialog, &QTimer::timeout, &loop, [&] {
+      slot_guard("wire wait", [&] {
+        if (!g.dialog && !g.cancelled) g.dialog = make_dialog(what, elapsed, received());
+      });
+    });
+    show_dialog.start(dialog_delay_ms);
+  }
+  for (;;) {
+    {
+      std::lock_guard lk(shared->mu);
+      if (j->done || g.cancelled) break;
+    }
+    loop.exec();
+  }
+  tick.stop();
+  show_dialog.stop();
+  const bool cancelled = g.cancelled;
+  g.cancelled = false;
+  return !cancelled;
+}
+
+}  // namespace ruv::wire_detail

@@ -60,8 +60,30 @@ i32 line_end_of(const text_doc& d, i64 offset) {
   return static_cast<i32>(nl < 0 ? static_cast<i64>(d.text.size) : nl);
 }
 
+// The marks after an edit that took `removed` bytes at pos and put `added` there: marks
+// before the edit stay, marks after it move with the text, and an edit that reaches into a
+// marked range (inside it or over it) clears them all, since that text was not found.
+void marks_follow_edit(text_doc& d, i32 pos, i32 removed, i64 added) {
+  if (d.marks.empty()) return;
+  const i32 end = pos + removed;
+  for (const byte_range& m : d.marks) {
+    const bool touched = removed > 0 ? m.start < end && pos < m.end : m.start < pos && pos < m.end;
+    if (touched) {
+      d.marks.clear();
+      return;
+    }
+  }
+  const i64 shift = added - removed;
+  for (byte_range& m : d.marks) {
+    if (m.start < end) continue;  // before the edit
+    m.start = static_cast<i32>(m.start + shift);
+    m.end = static_cast<i32>(m.end + shift);
+  }
+}
+
 void raw_insert(text_doc& d, i32 pos, text_view t) {
   if (t.size == 0) return;
+  marks_follow_edit(d, pos, 0, static_cast<i64>(t.size));
   ++d.revision;
   const u64 old = d.text.size;
   d.text.resize(old + t.size);
@@ -71,6 +93,7 @@ void raw_insert(text_doc& d, i32 pos, text_view t) {
 
 void raw_erase(text_doc& d, i32 pos, i32 n) {
   if (n <= 0) return;
+  marks_follow_edit(d, pos, n, 0);
   ++d.revision;
   d.text.erase(static_cast<u64>(pos), static_cast<u64>(pos) + static_cast<u64>(n) - 1);
 }

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 
 #include "ui_base/sys_config.h"
 #include "editor/editor.h"
@@ -227,6 +228,58 @@ class editor_test : public QObject {
     e.reset_word();
     QTest::mouseDClick(&e, Qt::LeftButton, Qt::NoModifier, cell_center(e, 2, 0));
     QCOMPARE(sel_text(e), QByteArray("b"));
+  }
+
+  // A double click marks every occurrence of the word; an edit afterwards never leaves a mark
+  // on text that is not the word: typing over it clears the marks, an edit before them moves
+  // them along. Checked on the painted cells: yellow exactly where "abc" now stands, if at all.
+  void marks_follow_the_edited_text() {
+    struct row {
+      const char* name;
+      std::function<void(editor&)> edit;
+      bool marks_kept;
+    };
+    const row rows[] = {
+        {"type over the marked word", [](editor& e) { QTest::keyClicks(&e, "zz"); }, false},
+        {"type before the marks",
+         [](editor& e) {
+           QTest::keyClick(&e, Qt::Key_Up);
+           QTest::keyClick(&e, Qt::Key_Home);
+           QTest::keyClicks(&e, "QQ");
+         },
+         true},
+        {"backspace inside the marked word",
+         [](editor& e) {
+           QTest::keyClick(&e, Qt::Key_Right);
+           QTest::keyClick(&e, Qt::Key_Backspace);
+         },
+         false},
+    };
+    for (const row& r : rows) {
+      editor e;
+      e.set_text("abc x abc\nabc y\n");
+      e.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&e));
+      QTest::mouseDClick(&e, Qt::LeftButton, Qt::NoModifier, cell_center(e, 1, 1));
+      QCOMPARE(e.document().marks.size(), std::size_t(3));
+      r.edit(e);
+      QCOMPARE(!e.document().marks.empty(), r.marks_kept);
+      e.document().selections.clear();  // only the marks' yellow is looked for
+      const QImage img = paint(e, e.width(), e.height());
+      const QList<QByteArray> lines = e.text().split('\n');
+      for (int l = 0; l < lines.size(); ++l) {
+        for (int c = 0; c < lines[l].size(); ++c) {
+          const bool on_abc = r.marks_kept && [&] {
+            for (int s = std::max(0, c - 2); s <= c; ++s)
+              if (lines[l].mid(s, 3) == "abc") return true;
+            return false;
+          }();
+          const QColor px = img.pixelColor(c * e.cell_width() + 1, l * e.line_height() + 1);
+          QVERIFY2((px == QColor(255, 255, 0)) == on_abc,
+                   qPrintable(QStringLiteral("%1: line %2 cell %3").arg(QLatin1String(r.name)).arg(l).arg(c)));
+        }
+      }
+    }
   }
 
   // The window system's own order on X11: a right press opens the context menu at once,

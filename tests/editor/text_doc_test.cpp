@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -320,6 +321,64 @@ TEST(text_doc, column_word_before_cursor_and_lookups) {
   }
   EXPECT_TRUE(doc_is_whole_word(f.d, {1, 4}));
   EXPECT_FALSE(doc_is_whole_word(f.d, {1, 3}));
+}
+
+// Marks follow the text: an edit before a mark moves it, one after leaves it, and one that
+// touches the marked text (inside it, over it) clears them all. No mark is ever left on
+// text that is not what was found.
+TEST(text_doc, marks_follow_the_text) {
+  struct step {
+    const char* what;
+    std::function<void(text_doc&)> edit;
+    std::vector<byte_range> marks;
+  };
+  const auto insert_at = [](i32 at, const char* t) {
+    return [at, t](text_doc& d) {
+      doc_set_cursor(d, at);
+      doc_insert_text(d, doc_view(t));
+    };
+  };
+  const step steps[] = {
+      {"insert before every mark", insert_at(0, "QQ"), {{2, 5}, {8, 11}, {14, 17}}},
+      {"insert between marks", insert_at(5, "Q"), {{0, 3}, {7, 10}, {13, 16}}},
+      {"insert at a mark's end", insert_at(3, "Q"), {{0, 3}, {7, 10}, {13, 16}}},
+      {"insert inside a mark", insert_at(7, "Q"), {}},
+      {"insert after the last mark", insert_at(15, "Q"), {{0, 3}, {6, 9}, {12, 15}}},
+      {"delete between marks",
+       [](text_doc& d) {
+         doc_set_cursor(d, 4);
+         doc_delete_forward(d);
+       },
+       {{0, 3}, {5, 8}, {11, 14}}},
+      {"backspace into a mark",
+       [](text_doc& d) {
+         doc_set_cursor(d, 9);
+         doc_backspace(d);
+       },
+       {}},
+      {"type over a selected mark",
+       [](text_doc& d) {
+         doc_add_selection(d, {6, 9});
+         doc_delete_selections(d);
+         doc_insert_text(d, doc_view("z"));
+       },
+       {}},
+      {"replace a range overlapping a mark", [](text_doc& d) { doc_replace_range(d, 2, 4, doc_view("-")); }, {}},
+      {"cut a selection between marks",
+       [](text_doc& d) {
+         doc_add_selection(d, {3, 6});
+         std::vector<doc_string> out;
+         doc_cut_selections(d, 0, out);
+       },
+       {{0, 3}, {3, 6}, {9, 12}}},
+  };
+  for (const step& s : steps) {
+    doc_fixture f("abc x abc y abc");
+    doc_set_marks(f.d, {{0, 3}, {6, 9}, {12, 15}});
+    s.edit(f.d);
+    EXPECT_EQ(f.d.marks, s.marks) << s.what;
+    for (const byte_range& m : f.d.marks) EXPECT_EQ(str(doc_range_text(f.d, m)), "abc") << s.what;
+  }
 }
 
 TEST(text_doc, replace_range_and_size_limit) {

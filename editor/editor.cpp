@@ -19,6 +19,7 @@
 #include <unordered_map>
 
 #include "adt/text.h"
+#include "ui_base/dialogs.h"
 #include "ui_base/slot_guard.h"
 #include "ui_base/sys_config.h"
 #include "editor/doc_search.h"
@@ -418,7 +419,7 @@ void editor::print() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setResolution(1200);
   QPrintDialog dlg(&printer, this);
-  if (dlg.exec() == QDialog::Accepted) print_to(printer);
+  if (run_dialog(dlg) == QDialog::Accepted) print_to(printer);
 }
 
 void editor::saved() { doc_set_saved(doc_); }
@@ -1030,6 +1031,11 @@ void editor::paint_lines(QPainter& p, u64 first, u64 last, i64 y_top, int x_left
     qreal line_ascent;
   };
   std::unordered_map<u64, shaped_glyph> shaped;  // by style index << 32 | code point
+  // The grid is in the screen's pixels and the fonts are sized for the screen: a device of
+  // another resolution (a printer, under a painter scaled to the grid) gets each point size
+  // in that ratio, so that a glyph keeps its size within its cell.
+  const int device_dpi = p.device() ? p.device()->logicalDpiY() : 0;
+  const double font_ratio = device_dpi > 0 ? static_cast<double>(logicalDpiY()) / device_dpi : 1.0;
   std::size_t applied = 0;
   bool any_applied = false;
   lang::char_style style;
@@ -1043,6 +1049,7 @@ void editor::paint_lines(QPainter& p, u64 first, u64 last, i64 y_top, int x_left
     if (i == settings.size()) {
       settings.push_back({s, lang::char_style_font(s), lang::char_style_color(s), 0, nullptr});
       style_setting& n = settings.back();
+      if (font_ratio != 1.0) n.font.setPointSizeF(n.font.pointSizeF() * font_ratio);
       p.setFont(n.font);
       p.setPen(n.color);
       n.ascent = QFontMetrics(p.font(), p.device()).ascent();
@@ -1185,7 +1192,7 @@ void editor::print_to(QPrinter& printer) {
   QPainter p;
   if (!p.begin(&printer)) return;
   // Screen pixels of the grid scaled to the printer's resolution.
-  const double scale = printer.resolution() / 96.0;
+  const double scale = static_cast<double>(printer.resolution()) / std::max(1, logicalDpiY());
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
   const int lh = line_height();
   const u64 per_page = std::max<u64>(1, static_cast<u64>(page.height() / scale) / static_cast<u64>(lh));

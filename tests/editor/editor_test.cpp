@@ -8,15 +8,21 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <optional>
 
 #include "ui_base/sys_config.h"
 #include "editor/editor.h"
+#include "tests/support/scripted_dialogs.h"
 
 using namespace ruv;
 
@@ -51,6 +57,35 @@ QImage paint(editor& e, int w, int h) {
   QPainter p(&img);
   e.paint_text(p);
   return img;
+}
+
+// The standard output of a program run to its end; nothing when it did not end well.
+std::optional<QByteArray> run_tool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
+  return p.readAllStandardOutput();
+}
+
+// The words of one page of a PDF with their boxes in points, as pdftotext finds them.
+struct pdf_word {
+  double x_min, y_min, x_max, y_max;
+  QString text;
+};
+std::vector<pdf_word> pdf_words(const QString& pdf, int page) {
+  const QString n = QString::number(page);
+  const QByteArray html = run_tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n,
+                                                                QStringLiteral("-l"), n, pdf, QStringLiteral("-")})
+                              .value_or(QByteArray());
+  std::vector<pdf_word> out;
+  const QRegularExpression word(QStringLiteral(
+      R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re"));
+  for (auto it = word.globalMatch(QString::fromUtf8(html)); it.hasNext();) {
+    const auto m = it.next();
+    out.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                   m.captured(4).toDouble(), m.captured(5)});
+  }
+  return out;
 }
 
 }  // namespace
@@ -735,6 +770,104 @@ class editor_test : public QObject {
     doc_set_cursor(e.document(), t.size());
     e.cursor_point();
     QCOMPARE(i64(e.cursor_pos().y()), last_y);
+  }
+
+  // Printing through the program's path (the print dialog, then the printer it set up) lays
+  // the script out as on screen: the editor's font at its point size on the editor's grid,
+  // every line once and in order, and as many pages as the lines need. Checked on the PDF's
+  // text and on its first page rendered to a picture.
+  void printing_lays_the_script_out_as_on_screen() {
+    for (const char* tool : {"pdftotext", "pdfinfo", "pdftoppm"})
+      QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
+    editor e;
+    e.resize(400, 300);  // the view shows a few lines; the whole script is printed
+    QByteArray t;
+    const int n = 130;
+    for (int i = 0; i < n; ++i) t += "select " + QByteArray::number(1000 + i) + " from tab\n";
+    e.set_text(t);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("script.pdf"));
+    test::scripted_dialogs dialogs;
+    dialogs.steps.push_back([&](QDialog& d) {
+      auto* pd = qobject_cast<QPrintDialog*>(&d);
+      if (!pd) return;
+      // OK applies the dialog's settings to the printer; the file is named after them, since
+      // without a print server the dialog offers no file destination of its own.
+      d.accept();
+      pd->printer()->setOutputFormat(QPrinter::PdfFormat);
+      pd->printer()->setOutputFileName(pdf);
+      pd->printer()->setPageSize(QPageSize(QPageSize::A4));
+    });
+    e.print();
+    QCOMPARE(dialogs.shown.size(), std::size_t(1));
+    QCOMPARE(dialogs.shown[0].class_name, QStringLiteral("QPrintDialog"));
+
+    const QByteArray info = run_tool(QStringLiteral("pdfinfo"), {pdf}).value_or(QByteArray());
+    const QRegularExpressionMatch pages_m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromLatin1(info));
+    QVERIFY2(pages_m.hasMatch(), info.constData());
+    const int pages = pages_m.captured(1).toInt();
+    QVERIFY(pages >= 2);
+
+    // Points per screen pixel: the grid as the editor shows it, at the screen's resolution.
+    const double pt = 72.0 / e.logicalDpiY();
+    const double pitch = e.line_height() * pt;
+    int seen = 0, per_page = 0;
+    for (int page = 1; page <= pages; ++page) {
+      const std::vector<pdf_word> words = pdf_words(pdf, page);
+      QVERIFY(!words.empty());
+      // The words of one printed line share their top; each line is one script line.
+      std::vector<std::pair<double, QString>> lines;
+      for (const pdf_word& w : words) {
+        if (lines.empty() || std::abs(lines.back().first - w.y_min) > pitch / 4) lines.push_back({w.y_min, QString()});
+        // The faint space and line-end symbols are printed as the editor shows them.
+        QString text = w.text;
+        text.remove(QChar(0x2B1D)).remove(QChar(0x21B4));
+        lines.back().second += text;
+        if (text.isEmpty()) continue;
+        // Glyphs at the editor's point size: a box about one em high.
+        const double h = w.y_max - w.y_min;
+        QVERIFY2(h >= e.point_size() * 0.9 && h <= e.point_size() * 1.6, qPrintable(QString::number(h)));
+      }
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        QCOMPARE(lines[i].second, QStringLiteral("select%1fromtab").arg(1000 + seen));
+        ++seen;
+        if (i > 0)
+          QVERIFY2(std::abs(lines[i].first - lines[i - 1].first - pitch) < 0.05, qPrintable(QString::number(lines[i].first)));
+      }
+      if (page == 1)
+        per_page = static_cast<int>(lines.size());
+      else if (page < pages)
+        QCOMPARE(static_cast<int>(lines.size()), per_page);
+    }
+    QCOMPARE(seen, n);
+    QCOMPARE(pages, (n + per_page - 1) / per_page);
+    // A full page: the lines run down most of an A4 page (842 pt).
+    QVERIFY2(per_page * pitch > 600, qPrintable(QString::number(per_page)));
+
+    // The first page as a picture: one band of ink per line, at the line pitch, none piled up.
+    const double dpi = 72;
+    QVERIFY(run_tool(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi),
+                                                  QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                  QStringLiteral("1"), pdf, dir.filePath(QStringLiteral("page"))}));
+    const QStringList shots = QDir(dir.path()).entryList({QStringLiteral("page*.pgm")});
+    QCOMPARE(shots.size(), 1);
+    const QImage img(dir.filePath(shots[0]));
+    QVERIFY(!img.isNull());
+    std::vector<int> band_tops;
+    bool in_band = false;
+    int ink_left = img.width();
+    for (int y = 0; y < img.height(); ++y) {
+      bool ink = false;
+      for (int x = 0; x < img.width(); ++x)
+        if (qGray(img.pixel(x, y)) < 128) ink = true, ink_left = std::min(ink_left, x);
+      if (ink && !in_band) band_tops.push_back(y);
+      in_band = ink;
+    }
+    QCOMPARE(static_cast<int>(band_tops.size()), per_page);
+    for (std::size_t i = 1; i < band_tops.size(); ++i)
+      QVERIFY2(std::abs(band_tops[i] - band_tops[i - 1] - pitch * dpi / 72) <= 1.5, qPrintable(QString::number(band_tops[i])));
+    QVERIFY(ink_left < img.width() / 4);  // lines start at the left margin
   }
 
   void printing_paginates_the_whole_text() {

@@ -6,10 +6,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <sys/socket.h>
 
 #include "client/frames.h"
+#include "client/ruv_sql_lib_mem.h"
 #include "client/unpack_datas.h"
 #include "platform/socket.h"
 
@@ -45,9 +47,13 @@ thread_local connection_state state;
 
 // When an exchange ends however it ends (a result is decoded by then), an accumulator grown
 // past the bound gives its memory back and a small one takes its place for the next ones.
+// It runs after the call's cause is set: errno is kept.
 struct reply_bound {
   ~reply_bound() {
-    if (state.reply.capacity() > state.reply_keep_limit) state.reply.shrink_to(reply_after_shrink);
+    if (state.reply.capacity() <= state.reply_keep_limit) return;
+    const int cause = errno;
+    state.reply.shrink_to(reply_after_shrink);
+    errno = cause;
   }
 };
 
@@ -62,34 +68,54 @@ void say(const char* format, ...) {
 
 const char* error_now() { return plat::error_text(errno); }
 
-// Socket set-up for the calling thread: options in a fixed order, bounded connect.
+// The last step of every failing call: the cause goes into errno after the message (printing
+// may change errno) and after the socket is dropped.
+bool failed(int cause) {
+  errno = cause;
+  return false;
+}
+std::nullptr_t failed_null(int cause) {
+  errno = cause;
+  return nullptr;
+}
+
+// Drops the connection; the failure's cause is the caller's to set afterwards.
+void drop_socket() { state.set_socket(plat::no_socket); }
+
+// Says why the connect failed and leaves the cause in errno.
+bool connect_failed(int cause) {
+  say("connect error %s!\n", plat::error_text(cause));
+  return failed(cause);
+}
+
+// Socket set-up for the calling thread: options in a fixed order, bounded connect. False
+// with errno set (EINVAL: the host is no dotted IPv4 address).
 bool open_socket(const char* host, uint16_t port) {
+  const uint32_t address = plat::ipv4_address(host);
+  if (address == 0xFFFFFFFFu) return connect_failed(EINVAL);
   plat::socket_t s = plat::tcp_socket();
-  if (s == plat::no_socket) {
-    say("connect error %s!\n", error_now());
-    return false;
-  }
+  if (s == plat::no_socket) return connect_failed(errno);
   state.set_socket(s);
   if (!plat::set_socket_option(s, SO_REUSEADDR, 0)) say("setsockopt reuseaddr with error info %s!\n", error_now());
   if (!plat::set_socket_option(s, SO_RCVBUF, 65536)) say("setsockopt rcvbuf with error info %s!\n", error_now());
   if (!plat::set_socket_option(s, SO_SNDBUF, 65536)) say("setsockopt sndbuf with error info %s!\n", error_now());
   if (!plat::set_socket_option(s, SO_KEEPALIVE, 0)) say("setsockopt keepalive with error info %s!\n", error_now());
-  if (!plat::connect_ipv4(s, plat::ipv4_address(host), port, state.connect_timeout_ms)) {
-    say("connect error %s!\n", error_now());
-    return false;
-  }
+  if (!plat::connect_ipv4(s, address, port, state.connect_timeout_ms)) return connect_failed(errno);
   return true;
 }
 
+// Whether the thread holds a connection that a request can go out on.
+bool connected() { return state.socket != plat::no_socket && state.recv_buffer; }
+
+// Sends a whole frame; false with errno set (the system's error of the send). The message of
+// a send without a connection stays that of the descriptor it does not have.
 bool send_frame(const wire_buffer& frame) {
-  if (state.socket == plat::no_socket || !state.recv_buffer) {
+  if (!connected()) {
     errno = EBADF;
     return false;
   }
   return plat::send_all(state.socket, frame.data(), frame.size());
 }
-
-void drop_socket() { state.set_socket(plat::no_socket); }
 
 enum class read_outcome { complete, closed, error, bad_length, no_memory, timeout, out_of_step };
 
@@ -121,21 +147,42 @@ read_outcome read_reply(wire_buffer& acc, uint32_t& n, const steady::time_point*
   }
 }
 
-// Sends a request of `call` ("login", "exec"); on failure says why and drops the socket.
-// Bytes already waiting before a request is sent answer no request of this thread: an
-// earlier reply was followed by more than its frame.
+// Sends a request of `call` ("login", "exec"); on failure says why, drops the socket and
+// leaves the cause in errno: RUV_E_NO_CONN without a connection (nothing sent),
+// RUV_E_BAD_REPLY when bytes were already waiting (nothing sent: they answer no request of
+// this thread, an earlier reply was followed by more than its frame), else the send's error.
 bool send_request(const wire_buffer& frame, const char* call) {
-  if (state.socket != plat::no_socket && plat::bytes_waiting(state.socket) > 0) {
+  if (!connected()) {
+    say("send error %s\n", plat::error_text(EBADF));
+    drop_socket();
+    return failed(RUV_E_NO_CONN);
+  }
+  if (plat::bytes_waiting(state.socket) > 0) {
     say("%s failed(reply out of step).\n", call);
     drop_socket();
-    return false;
+    return failed(RUV_E_BAD_REPLY);
   }
   if (!send_frame(frame)) {
-    say("send error %s\n", error_now());
+    const int cause = errno;
+    say("send error %s\n", plat::error_text(cause));
     drop_socket();
-    return false;
+    return failed(cause);
   }
   return true;
+}
+
+// The cause of a read that ended without a whole reply: the system's error stays as it is.
+int cause_of(read_outcome r, int system_error) {
+  switch (r) {
+    case read_outcome::closed: return RUV_E_CLOSED;
+    case read_outcome::bad_length:
+    case read_outcome::out_of_step: return RUV_E_BAD_REPLY;
+    case read_outcome::no_memory: return ENOMEM;
+    case read_outcome::timeout: return RUV_E_NO_ANSWER;
+    case read_outcome::error: return system_error ? system_error : EIO;
+    case read_outcome::complete: break;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -146,132 +193,159 @@ size_t kept_reply_bytes() { return state.reply.capacity(); }
 void set_connect_timeout_ms(int ms) { state.connect_timeout_ms = ms; }
 int connect_timeout_ms() { return state.connect_timeout_ms; }
 bool has_socket() { return state.socket != plat::no_socket; }
+void drop_connection() { drop_socket(); }
 int socket_fd() { return state.socket; }
 
 bool connect_to_server(const char* host, uint16_t port, const char* user, const char* password) {
   char* buffer = static_cast<char*>(std::calloc(recv_buffer_size, 1));
   if (!buffer) {
     say("connect error %s!\n", plat::error_text(ENOMEM));
-    return false;
+    return failed(ENOMEM);
   }
   state.set_buffer(buffer);
   state.reply.release();  // a new connection starts without the last one's replies
   if (!open_socket(host, port)) {
+    const int cause = errno;
     drop_socket();
-    return false;
+    return failed(cause);
   }
   wire_buffer frame;
   if (!login_request(frame, user, password)) {
     say("login failed(user or password too long).\n");
     drop_socket();
-    return false;
+    return failed(EINVAL);
   }
   if (!send_request(frame, "login")) return false;
   // The reply is waited for as long as the connect may take, counted from the send.
   const steady::time_point deadline = steady::now() + std::chrono::milliseconds(state.connect_timeout_ms);
   wire_buffer reply;
   uint32_t n = 0;
-  switch (read_reply(reply, n, &deadline)) {
+  const read_outcome got = read_reply(reply, n, &deadline);
+  const int cause = cause_of(got, errno);
+  switch (got) {
     case read_outcome::complete:
       break;
     case read_outcome::closed:
     case read_outcome::error:
       // A reply cut short by the peer is a bad length; no reply at all a network failure.
       say(reply.size() ? "login failed(bad length).\n" : "login failed(network).\n");
-      drop_socket();
-      return false;
+      break;
     case read_outcome::bad_length:
     case read_outcome::no_memory:
       say("login failed(bad length).\n");
-      drop_socket();
-      return false;
+      break;
     case read_outcome::timeout:
       say("login failed(timeout).\n");
-      drop_socket();
-      return false;
+      break;
     case read_outcome::out_of_step:
       say("login failed(reply out of step).\n");
-      drop_socket();
-      return false;
+      break;
+  }
+  if (got != read_outcome::complete) {
+    drop_socket();
+    return failed(cause);
   }
   if (static_cast<uint8_t>(reply.data()[4]) == status_fail) {
     say("login failed.\n");
     drop_socket();
-    return false;
+    return failed(RUV_E_REFUSED);
   }
+  errno = 0;
   return true;
 }
 
 datas* exec(const char* text, int32_t len) {
   if (len < 0) {
     say("exec error: negative statement length %d\n", len);
-    return nullptr;
+    return failed_null(EINVAL);
   }
   wire_buffer frame;
   if (!statement_request(frame, text, static_cast<uint32_t>(len))) {
+    // Nothing was sent; the connection is dropped all the same, as after every failure
+    // but a refusal, so that a failed exec leaves one of two states.
     say("send error %s\n", plat::error_text(ENOMEM));
-    return nullptr;
+    drop_socket();
+    return failed_null(ENOMEM);
   }
   if (!send_request(frame, "exec")) return nullptr;
   const reply_bound bound;
   wire_buffer& reply = state.reply;
   reply.clear();
   uint32_t n = 0;
-  switch (read_reply(reply, n)) {
+  const read_outcome got = read_reply(reply, n);
+  const int cause = cause_of(got, errno);
+  switch (got) {
     case read_outcome::complete:
       break;
     case read_outcome::closed:
       say("rsz == 0 and error is: %s\n", error_now());
-      drop_socket();
-      return nullptr;
+      break;
     case read_outcome::error:
       // A failed read ends the statement without a message, unlike the peer's end above.
-      drop_socket();
-      return nullptr;
+      break;
     case read_outcome::bad_length:
       // Where this reply ends is unknown: the connection cannot be read any further.
       say("exec failed(bad length %u).\n", n);
-      drop_socket();
-      return nullptr;
+      break;
     case read_outcome::no_memory:
       say("exec failed(out of memory for a reply of %u bytes).\n", n);
-      drop_socket();
-      return nullptr;
+      break;
     case read_outcome::out_of_step:
       // This frame may be an earlier request's reply: nothing read here can be trusted.
       say("exec failed(reply out of step).\n");
-      drop_socket();
-      return nullptr;
+      break;
     case read_outcome::timeout:  // no deadline here: a statement may take as long as it takes
-      drop_socket();
-      return nullptr;
+      break;
   }
+  if (got != read_outcome::complete) {
+    drop_socket();
+    return failed_null(cause);
+  }
+  // From here the reply is whole and the stream in step. A refusal keeps the connection; any
+  // other answer that cannot be used drops it: a server that says what this client cannot
+  // read is not trusted with the next statement.
   uint8_t status = static_cast<uint8_t>(reply.data()[4]);
-  if (status == status_fail) return nullptr;
+  if (status == status_fail) return failed_null(RUV_E_REFUSED);
   if (status != status_ok) {
     say("exec failed(unknown status %u).\n", unsigned(status));
-    return nullptr;
+    drop_socket();
+    return failed_null(RUV_E_BAD_REPLY);
   }
   datas* d = new (std::nothrow) datas;
   if (!d) {
     say("exec failed(out of memory).\n");
-    return nullptr;
+    drop_socket();
+    return failed_null(ENOMEM);
   }
   const char* why = nullptr;
   if (!unpack_datas(*d, reply.data() + 5, uint64_t(n) - 1, &why)) {
     say("exec failed(bad result: %s).\n", why ? why : "?");
     delete d;
-    return nullptr;
+    drop_socket();
+    return failed_null(why && std::strcmp(why, unpack_out_of_memory) == 0 ? ENOMEM : RUV_E_BAD_REPLY);
   }
+  errno = 0;
   return d;
 }
 
 bool exit_to_server() {
+  // errno: 0 when the logout went out, else why not (RUV_E_NO_CONN without a connection).
+  int cause = 0;
   wire_buffer frame;
-  if (!logout_request(frame) || !send_frame(frame)) say("send error %s\n", error_now());
+  if (!connected()) {
+    cause = RUV_E_NO_CONN;
+    say("send error %s\n", plat::error_text(EBADF));
+  } else if (!logout_request(frame)) {
+    cause = ENOMEM;
+    say("send error %s\n", plat::error_text(cause));
+  } else if (!send_frame(frame)) {
+    cause = errno;
+    say("send error %s\n", plat::error_text(cause));
+  }
   drop_socket();
   state.set_buffer(nullptr);
   state.reply.release();
+  errno = cause;
   return true;
 }
 

@@ -23,6 +23,8 @@ bool exit_to_server();
 // without bound (a shutdown of the socket by another thread ends the wait: exec fails).
 void set_connect_timeout_ms(int ms);
 int connect_timeout_ms();
+// Closes the calling thread's socket without a logout (a call that failed unexpectedly).
+void drop_connection();
 // Whether the calling thread holds a socket (for tests).
 bool has_socket();
 // The calling thread's socket descriptor, -1 when it holds none (for tests; not exported).

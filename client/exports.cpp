@@ -1,6 +1,7 @@
 // Definitions of the flat C interface; each catches everything at its edge.
 #include "ruv_sql_lib_mem.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +48,8 @@ bool connect_to_server(const char* host, uint16_t port, const char* user, const 
     return kk::client::connect_to_server(host, port, user, password);
   } catch (...) {
     std::printf("connect error unexpected failure!\n");
+    kk::client::drop_connection();
+    errno = ENOMEM;  // the only exception the library's code can raise is bad_alloc
     return false;
   }
 }
@@ -56,6 +59,8 @@ datas* exec(const char* text, int32_t len) {
     return kk::client::exec(text, len);
   } catch (...) {
     std::printf("exec failed(unexpected failure).\n");
+    kk::client::drop_connection();
+    errno = ENOMEM;  // as above
     return nullptr;
   }
 }

@@ -8,6 +8,7 @@
 #ifndef RUV_SQL_LIB_MEM_H
 #define RUV_SQL_LIB_MEM_H
 
+#include <errno.h>
 #include <stdbool.h>
 #include <stdint.h>
 
@@ -30,13 +31,43 @@ typedef struct datas datas;
 typedef struct val val;
 #endif
 
+/* Why a connection call failed. After connect_to_server or exec fails, errno on the calling
+   thread holds the cause, set by the call itself on every failure path (never left over from
+   an earlier call); after a success it is 0. The library's own causes: */
+/* The server answered with a failure status: the login or the statement was refused. After
+   exec the connection stays open. */
+#define RUV_E_REFUSED EACCES
+/* exec or exit_to_server without a connection: nothing was sent. */
+#define RUV_E_NO_CONN ENOTCONN
+/* The server closed the connection: the end of the stream before a whole reply, or a send
+   to a peer that had closed. */
+#define RUV_E_CLOSED EPIPE
+/* The answer could not be read: a zero or impossible length, bytes beyond the reply frame in
+   the read that completes it, bytes already waiting when a request is about to be sent, a
+   status or body that does not decode. */
+#define RUV_E_BAD_REPLY EPROTO
+/* The connection was made but the login got no answer within the connect time-out. */
+#define RUV_E_NO_ANSWER ETIME
+/* Besides these: EINVAL for bad arguments (a negative length, a host that is no dotted IPv4
+   address, a user or password too long for the frame; nothing is sent), ETIMEDOUT when the
+   connect does not complete within the connect time-out (10 s; the login's answer is waited
+   for as long again), ENOMEM when memory runs out, and anything else is the system's own
+   error of the failing call (socket, connect, send, recv, poll) as it gave it (ECONNREFUSED,
+   ECONNRESET, ...).
+   After exec fails with anything but RUV_E_REFUSED, RUV_E_NO_CONN or EINVAL the library has
+   dropped the connection (closed its socket): whether the server received or carried out
+   the statement is unknown. After connect_to_server fails there is no connection. When
+   another thread shuts the library's socket down while a call waits on it, the call fails
+   with RUV_E_CLOSED or the system's error. */
+
 /* Connection of the calling thread. host: dotted IPv4; user, password: NUL-terminated
    UTF-8, null meaning empty. Failures print one line on standard output. */
 RUV_API bool connect_to_server(const char* host, uint16_t port, const char* user, const char* password);
 /* One statement of len bytes (a null text sends an empty one): its result set, or null when
    the server answered FAIL or the exchange failed. */
 RUV_API datas* exec(const char* text, int32_t len);
-/* Logout and close; always true. */
+/* Logout and close; always true. errno: 0 when the logout went out, else why not
+   (RUV_E_NO_CONN without a connection). */
 RUV_API bool exit_to_server(void);
 
 /* Result sets. A null d counts as empty. */

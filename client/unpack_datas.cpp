@@ -243,7 +243,7 @@ bool unpack_datas(datas& out, const char* body, u64 n, const char** why) noexcep
     cursor in{reinterpret_cast<const unsigned char*>(body), n};
     ok = decode(out, in, reason);
   } catch (const std::bad_alloc&) {
-    reason = "out of memory";
+    reason = unpack_out_of_memory;
   }
   if (!ok) {
     free_datas(out);

@@ -12,7 +12,9 @@
 namespace kk {
 
 // Decodes body[0, n) into out (which must be empty). On a short or inconsistent body, or
-// when memory runs out, returns false with out empty and *why naming what was wrong.
+// when memory runs out, returns false with out empty and *why naming what was wrong
+// (the text unpack_out_of_memory when memory ran out).
+inline constexpr const char* unpack_out_of_memory = "out of memory";
 bool unpack_datas(datas& out, const char* body, u64 n, const char** why) noexcept;
 
 // Bytes a value of the descriptor takes on the wire; a text's is its 2-byte length only.

@@ -1,8 +1,8 @@
 // The connection's frame reader over a scripted socket: a login, then statements, each
 // answered by one reply segment of the input, delivered in pieces of seeded sizes. The
 // outcome of each call must be what the reply's bytes decide, whatever the piece sizes: the
-// same result as decoding the whole frame at once, a null result with the connection kept,
-// or a dropped connection. A segment longer than its frame puts the stream out of step: the
+// same result as decoding the whole frame at once, a null result with the connection kept
+// (a refusal), or a dropped connection (any other reply that gives no result). A segment longer than its frame puts the stream out of step: the
 // call it answers is dropped (the bytes beyond came in the read that completed the frame) or
 // has the frame's outcome, and then the next call is dropped before it sends (the bytes
 // wait on the socket); never does a call get a reply that is not its own.
@@ -56,7 +56,7 @@ void predict(const std::string& seg, expected& e) {
   if (n == 0 || n == 0xFFFFFFFFu) return;
   if (seg.size() < uint64_t(n) + 4) return;  // the stream ends first: closed
   e.status = static_cast<uint8_t>(seg[4]);
-  e.what = outcome::no_result;
+  if (e.status == 1) e.what = outcome::no_result;  // refused: the connection stays
   if (e.status != 0) return;
   const char* why = nullptr;
   if (kk::unpack_datas(e.d, seg.data() + 5, uint64_t(n) - 1, &why)) e.what = outcome::result;
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           if (d || kk::client::has_socket()) fail("a broken reply kept the connection");
           break;
         case outcome::no_result:
-          if (d || !kk::client::has_socket()) fail("a refused or bad reply gave a result or lost the connection");
+          if (d || !kk::client::has_socket()) fail("a refused reply gave a result or lost the connection");
           break;
         case outcome::result:
           if (!d || !same_datas(*d, e.d)) fail("pieces decode differently from the whole frame");

@@ -79,6 +79,8 @@ void perform(job& j) {
       if (const int so = plat::socket_error(shared->handle)) {
         j.why = loss::system;
         j.error = so;
+      } else if (err == RUV_E_CLOSED) {
+        j.why = loss::peer_closed;
       } else if (connection_errno(err)) {
         j.why = loss::system;
         j.error = err;

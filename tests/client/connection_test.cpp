@@ -2,13 +2,16 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "client/connection.h"
+#include "client/ruv_sql_lib_mem.h"
 #include "tests/client/client_support.h"
 #include "tests/peer/demo_result.h"
 #include "tests/peer/test_peer.h"
@@ -57,72 +60,110 @@ TEST_F(connection, login_replies) {
     reply_plan reply;
     bool ok;
     const char* message;
+    int cause;  // errno after the call
   } cases[] = {
-      {"accepted", send(login_ok()), true, ""},
-      {"accepted with a body", send(reply_frame(status_ok, "whatever")), true, ""},
-      {"any status but FAIL", send(reply_frame(7, {})), true, ""},
-      {"split over three reads", send_split(reply_frame(status_ok, "body"), {2, 3}), true, ""},
-      {"refused", send(fail_reply()), false, "login failed.\n"},
-      {"three bytes, then closed", send_and_close(from_hex("01 00 00")), false, "login failed(bad length).\n"},
-      {"cut body, then closed", send_and_close(from_hex("05 00 00 00 00 61")), false, "login failed(bad length).\n"},
-      {"no status byte", send(from_hex("00 00 00 00")), false, "login failed(bad length).\n"},
-      {"the logout marker as length", send(from_hex("ff ff ff ff 00")), false, "login failed(bad length).\n"},
-      {"closed without a reply", send_and_close(""), false, "login failed(network).\n"},
+      {"accepted", send(login_ok()), true, "", 0},
+      {"accepted with a body", send(reply_frame(status_ok, "whatever")), true, "", 0},
+      {"any status but FAIL", send(reply_frame(7, {})), true, "", 0},
+      {"split over three reads", send_split(reply_frame(status_ok, "body"), {2, 3}), true, "", 0},
+      {"refused", send(fail_reply()), false, "login failed.\n", RUV_E_REFUSED},
+      {"three bytes, then closed", send_and_close(from_hex("01 00 00")), false, "login failed(bad length).\n", RUV_E_CLOSED},
+      {"cut body, then closed", send_and_close(from_hex("05 00 00 00 00 61")), false, "login failed(bad length).\n", RUV_E_CLOSED},
+      {"no status byte (a zero length)", send(from_hex("00 00 00 00")), false, "login failed(bad length).\n", RUV_E_BAD_REPLY},
+      {"the logout marker as length", send(from_hex("ff ff ff ff 00")), false, "login failed(bad length).\n", RUV_E_BAD_REPLY},
+      {"two frames", send(login_ok() + login_ok()), false, "login failed(reply out of step).\n", RUV_E_BAD_REPLY},
+      {"one byte beyond the frame", send(login_ok() + "x"), false, "login failed(reply out of step).\n", RUV_E_BAD_REPLY},
+      {"closed without a reply", send_and_close(""), false, "login failed(network).\n", RUV_E_CLOSED},
+      {"reset without a reply", send_and_reset(""), false, "login failed(network).\n", ECONNRESET},
   };
   for (auto& c : cases) {
     peer_.set_login_reply(c.reply);
     bool ok = false;
-    std::string out = stdout_of([&] { ok = connect_to(peer_); });
+    int cause = 0;
+    std::string out = stdout_and_cause([&] { ok = connect_to(peer_); }, &cause);
     EXPECT_EQ(ok, c.ok) << c.what;
     EXPECT_EQ(out, c.message) << c.what;
+    EXPECT_EQ(cause, c.cause) << c.what << ": " << std::strerror(cause);
     EXPECT_EQ(cl::has_socket(), c.ok) << c.what;
     quiet_exit();
   }
 }
 
 TEST_F(connection, connect_failures_are_bounded_and_reported) {
-  uint16_t port = peer_.port();
+  const uint16_t port = peer_.port();
   peer_.refuse_connections();
-  std::string out = stdout_of([&] { EXPECT_FALSE(cl::connect_to_server("127.0.0.1", port, "u", "p")); });
-  EXPECT_EQ(out, "connect error Connection refused!\n");
-  out = stdout_of([&] { EXPECT_FALSE(cl::connect_to_server("no.such.host", port, "u", "p")); });
-  EXPECT_EQ(out.rfind("connect error ", 0), 0u) << out;
-  EXPECT_EQ(cl::connect_timeout_ms(), 10000);
+  silent_listener silent;
+  ASSERT_NE(silent.listener, kk::platform::no_socket);
+  struct {
+    const char* what;
+    const char* host;
+    uint16_t port;
+    const char* message;
+    int cause;
+  } cases[] = {
+      {"a closed port", "127.0.0.1", port, "connect error Connection refused!\n", ECONNREFUSED},
+      {"no connect answered", "127.0.0.1", silent.port, "connect error Connection timed out!\n", ETIMEDOUT},
+      {"a host name", "no.such.host", port, "connect error Invalid argument!\n", EINVAL},
+      {"the broadcast address", "255.255.255.255", port, "connect error Invalid argument!\n", EINVAL},
+      {"no host", nullptr, port, "connect error Invalid argument!\n", EINVAL},
+  };
+  cl::set_connect_timeout_ms(300);
+  for (auto& c : cases) {
+    bool ok = true;
+    int cause = 0;
+    std::string out = stdout_and_cause([&] { ok = cl::connect_to_server(c.host, c.port, "u", "p"); }, &cause);
+    EXPECT_FALSE(ok) << c.what;
+    EXPECT_EQ(out, c.message) << c.what;
+    EXPECT_EQ(cause, c.cause) << c.what << ": " << std::strerror(cause);
+    EXPECT_FALSE(cl::has_socket()) << c.what;
+  }
+  cl::set_connect_timeout_ms(10000);
 }
 
 TEST_F(connection, exec_failures_leave_no_hang_and_the_right_message) {
   std::string good = ok_reply(demo_result());
   std::string body_cut = u32le(1 + 8 + 4) + u8(status_ok) + u64le(2) + "abcd";  // complete frame, short body
+  // Only a refusal keeps the connection: after any other failure what the server did with
+  // the statement is unknown, and a server that sent what cannot be read gets no more.
   struct {
     const char* what;
     reply_plan reply;
     const char* message;  // prefix of what is printed
     bool socket_kept;
+    int cause;  // errno after the call
   } cases[] = {
-      {"FAIL", send(fail_reply()), "", true},
-      {"unknown status", send(reply_frame(2, "x")), "exec failed(unknown status 2).\n", true},
-      {"no status byte", send(from_hex("00 00 00 00")), "exec failed(bad length 0).\n", false},
-      {"logout marker as length", send(from_hex("ff ff ff ff 00 00")), "exec failed(bad length 4294967295).\n", false},
-      {"length that wraps n + 4", send_and_close(from_hex("fe ff ff ff 00 00 00")), "rsz == 0 and error is: ", false},
-      {"closed mid-reply", send_and_close(good.substr(0, good.size() / 2)), "rsz == 0 and error is: ", false},
-      {"closed before replying", send_and_close(""), "rsz == 0 and error is: ", false},
-      {"short body", send(body_cut), "exec failed(bad result: column count).\n", true},
+      {"FAIL", send(fail_reply()), "", true, RUV_E_REFUSED},
+      {"unknown status", send(reply_frame(2, "x")), "exec failed(unknown status 2).\n", false, RUV_E_BAD_REPLY},
+      {"no status byte", send(from_hex("00 00 00 00")), "exec failed(bad length 0).\n", false, RUV_E_BAD_REPLY},
+      {"logout marker as length", send(from_hex("ff ff ff ff 00 00")), "exec failed(bad length 4294967295).\n", false, RUV_E_BAD_REPLY},
+      {"length that wraps n + 4", send_and_close(from_hex("fe ff ff ff 00 00 00")), "rsz == 0 and error is: ", false, RUV_E_CLOSED},
+      {"closed mid-reply", send_and_close(good.substr(0, good.size() / 2)), "rsz == 0 and error is: ", false, RUV_E_CLOSED},
+      {"closed before replying", send_and_close(""), "rsz == 0 and error is: ", false, RUV_E_CLOSED},
+      {"reset before replying", send_and_reset(""), "", false, ECONNRESET},
+      {"short body", send(body_cut), "exec failed(bad result: column count).\n", false, RUV_E_BAD_REPLY},
       {"lying row count", send(reply_frame(status_ok, u64le(1) + u64le(1) + "a" + u64le(1000) + from_hex("03 01 00") + u64le(1) + u64le(2))),
-       "exec failed(bad result: row count).\n", true},
+       "exec failed(bad result: row count).\n", false, RUV_E_BAD_REPLY},
+      {"one byte beyond the reply", send(good + "x"), "exec failed(reply out of step).\n", false, RUV_E_BAD_REPLY},
+      {"a FAIL frame beyond a FAIL reply", send(fail_reply() + fail_reply()), "exec failed(reply out of step).\n", false, RUV_E_BAD_REPLY},
   };
   for (auto& c : cases) {
     ASSERT_TRUE(connect_to(peer_)) << c.what;
     peer_.push_reply(c.reply);
     datas_ptr d;
-    std::string out = stdout_of([&] { d = exec_text("select 1;"); });
+    int cause = 0;
+    std::string out = stdout_and_cause([&] { d = exec_text("select 1;"); }, &cause);
     EXPECT_FALSE(d) << c.what;
     EXPECT_EQ(out.rfind(c.message, 0), 0u) << c.what << ": " << out;
     EXPECT_EQ(cl::has_socket(), c.socket_kept) << c.what;
+    EXPECT_EQ(cause, c.cause) << c.what << ": " << std::strerror(cause);
     // After a reconnect the connection is as good as new.
     ASSERT_TRUE(connect_to(peer_)) << c.what;
     peer_.push_reply(send(good));
+    errno = EDOM;
     d = exec_text("select 2;");
+    cause = errno;
     ASSERT_TRUE(d) << c.what;
+    EXPECT_EQ(cause, 0) << c.what;
     EXPECT_EQ(d->rows.size, 2u);
     quiet_exit();
   }
@@ -143,16 +184,20 @@ TEST_F(connection, a_reply_cut_at_every_length) {
 
 TEST_F(connection, a_whole_frame_around_a_cut_body) {
   std::string body = encode_payload(demo_result());
-  ASSERT_TRUE(connect_to(peer_));
-  // The frame is complete but its body ends early: the decoder fails, the stream stays in
-  // step and the same connection carries the next statement.
+  // The frame is complete but its body ends early: the decoder fails and says where, the
+  // connection is dropped, and a new one carries the next statement.
   for (size_t n = 1; n < body.size(); ++n) {
+    ASSERT_TRUE(connect_to(peer_)) << n;
     peer_.push_reply(send(reply_frame(status_ok, body.substr(0, n))));
     datas_ptr d;
-    std::string out = stdout_of([&] { d = exec_text("x"); });
+    int cause = 0;
+    std::string out = stdout_and_cause([&] { d = exec_text("x"); }, &cause);
     EXPECT_FALSE(d) << n;
     EXPECT_EQ(out.rfind("exec failed(bad result: ", 0), 0u) << n << ": " << out;
+    EXPECT_EQ(cause, RUV_E_BAD_REPLY) << n;
+    EXPECT_FALSE(cl::has_socket()) << n;
   }
+  ASSERT_TRUE(connect_to(peer_));
   peer_.push_reply(send(reply_frame(status_ok, body)));
   EXPECT_TRUE(exec_text("x"));
 }
@@ -184,21 +229,34 @@ TEST_F(connection, bytes_beyond_the_frame_end_the_connection) {
 TEST_F(connection, a_closed_peer_does_not_kill_the_process) {
   peer_.set_handler([](std::string_view) { return send_and_close(""); });
   ASSERT_TRUE(connect_to(peer_));
-  stdout_of([&] {
-    EXPECT_FALSE(exec_text("a"));  // the peer closes: recv sees the end
-    EXPECT_FALSE(exec_text("b"));  // no socket any more: the send fails
-  });
-  std::string out = stdout_of([&] { EXPECT_TRUE(cl::exit_to_server()); });
-  EXPECT_EQ(out.rfind("send error ", 0), 0u) << out;
+  int cause = 0;
+  stdout_and_cause([&] { EXPECT_FALSE(exec_text("a")); }, &cause);  // the peer closes: recv sees the end
+  EXPECT_EQ(cause, RUV_E_CLOSED);
+  std::string out = stdout_and_cause([&] { EXPECT_FALSE(exec_text("b")); }, &cause);  // no socket any more
+  EXPECT_EQ(out, "send error Bad file descriptor\n");
+  EXPECT_EQ(cause, RUV_E_NO_CONN);
+  out = stdout_and_cause([&] { EXPECT_TRUE(cl::exit_to_server()); }, &cause);
+  EXPECT_EQ(out, "send error Bad file descriptor\n");
+  EXPECT_EQ(cause, RUV_E_NO_CONN);
   // Without any connection at all.
-  out = stdout_of([&] { EXPECT_FALSE(exec_text("c")); });
-  EXPECT_EQ(out.rfind("send error ", 0), 0u) << out;
+  out = stdout_and_cause([&] { EXPECT_FALSE(exec_text("c")); }, &cause);
+  EXPECT_EQ(out, "send error Bad file descriptor\n");
+  EXPECT_EQ(cause, RUV_E_NO_CONN);
+  ASSERT_TRUE(peer_.wait_frames(2));
+  EXPECT_EQ(peer_.frames().size(), 2u);  // the login and "a": nothing was sent without a connection
+  // A logout that goes out leaves no cause.
+  peer_.set_handler([](std::string_view) { return send(fail_reply()); });
+  ASSERT_TRUE(connect_to(peer_));
+  stdout_and_cause([&] { EXPECT_TRUE(cl::exit_to_server()); }, &cause);
+  EXPECT_EQ(cause, 0);
 }
 
 TEST_F(connection, negative_length_sends_nothing) {
   ASSERT_TRUE(connect_to(peer_));
-  std::string out = stdout_of([&] { EXPECT_EQ(cl::exec("abc", -1), nullptr); });
+  int cause = 0;
+  std::string out = stdout_and_cause([&] { EXPECT_EQ(cl::exec("abc", -1), nullptr); }, &cause);
   EXPECT_EQ(out, "exec error: negative statement length -1\n");
+  EXPECT_EQ(cause, EINVAL);
   EXPECT_TRUE(cl::has_socket());
   ASSERT_TRUE(peer_.wait_frames(1));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -4,6 +4,7 @@
 // body it refuses must be refused for the same reason.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -197,12 +198,22 @@ class differential : public testing::Test {
     const ref_result want = reference(body);
     peer_.push_reply(send(reply_frame(status_ok, body)));
     testing::internal::CaptureStdout();
+    errno = EDOM;
     datas* d = exec("q", 1);
+    const int cause = errno;
     const std::string said = testing::internal::GetCapturedStdout();
     if (!want.ok) {
       EXPECT_EQ(d, nullptr) << what;
       EXPECT_EQ(said, "exec failed(bad result: " + want.why + ").\n") << what;
+      EXPECT_EQ(cause, RUV_E_BAD_REPLY) << what;
       del_datas(d);
+      // A reply that does not decode ends the connection: the next body needs a new one.
+      testing::internal::CaptureStdout();
+      errno = EDOM;
+      exit_to_server();
+      EXPECT_EQ(errno, RUV_E_NO_CONN) << what;
+      testing::internal::GetCapturedStdout();
+      ASSERT_TRUE(connect_to_server("127.0.0.1", peer_.port(), "user", "pw")) << what;
       return;
     }
     ASSERT_NE(d, nullptr) << what << ": " << said;

@@ -8,33 +8,11 @@
 #include <vector>
 
 #include "platform/socket.h"
+#include "tests/client/client_support.h"
 
 namespace {
 
 namespace plat = kk::platform;
-
-// A listener that never accepts, with its queue filled: a further connect is not answered,
-// like a blackholed address.
-struct silent_listener {
-  uint16_t port = 0;
-  plat::socket_t listener = plat::no_socket;
-  std::vector<plat::socket_t> queued;
-  silent_listener() {
-    listener = plat::listen_loopback(&port, 0);
-    for (int i = 0; i < 4; ++i) {
-      plat::socket_t s = plat::tcp_socket();
-      if (!plat::connect_ipv4(s, plat::ipv4_address("127.0.0.1"), port, 200)) {
-        plat::close_socket(s);
-        break;
-      }
-      queued.push_back(s);
-    }
-  }
-  ~silent_listener() {
-    for (auto s : queued) plat::close_socket(s);
-    plat::close_socket(listener);
-  }
-};
 
 TEST(socket, connect_gives_up_after_its_time_out_and_is_blocking_again) {
   silent_listener l;

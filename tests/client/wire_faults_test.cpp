@@ -8,7 +8,9 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +20,7 @@
 #include <thread>
 
 #include "client/connection.h"
-#include "platform/socket_probe.h"
+#include "client/ruv_sql_lib_mem.h"
 #include "tests/client/client_support.h"
 #include "tests/peer/fault_proxy.h"
 #include "tests/peer/test_peer.h"
@@ -41,6 +43,18 @@ std::string echo_of(const datas_ptr& d) {
   if (!d || d->rows.size != 1 || d->rows[0].vals.size != 1) return "(no echo)";
   const kk::val& v = d->rows[0].vals[0];
   return std::string(v.text, v.len);
+}
+
+// The descriptor of this process's TCP socket whose peer is 127.0.0.1:port (the client's end
+// of a connection to a server of the test), -1 when there is none.
+int client_socket_to(uint16_t port) {
+  for (int fd = 3; fd < 1024; ++fd) {
+    sockaddr_in peer{};
+    socklen_t len = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0 || peer.sin_family != AF_INET) continue;
+    if (ntohs(peer.sin_port) == port && peer.sin_addr.s_addr == htonl(INADDR_LOOPBACK)) return fd;
+  }
+  return -1;
 }
 
 // Whether bytes are readable on fd within timeout_ms.
@@ -75,11 +89,13 @@ TEST_F(wire_faults, a_silent_server_fails_the_login_after_the_connect_timeout) {
   server_.set_login_reply(send(""));  // accepts, reads the login, answers nothing
   cl::set_connect_timeout_ms(300);
   bool ok = true;
+  int cause = 0;
   const auto t0 = std::chrono::steady_clock::now();
-  std::string out = stdout_of([&] { ok = connect_direct(); });
+  std::string out = stdout_and_cause([&] { ok = connect_direct(); }, &cause);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
   EXPECT_FALSE(ok);
   EXPECT_EQ(out, "login failed(timeout).\n");
+  EXPECT_EQ(cause, RUV_E_NO_ANSWER);
   EXPECT_FALSE(cl::has_socket());
   EXPECT_GE(ms, 250);
   EXPECT_LT(ms, 5000);
@@ -93,9 +109,11 @@ TEST_F(wire_faults, a_stalled_login_reply_fails_the_login_after_the_connect_time
   proxy_.add_rule(at_frame(fault::stall, 0));
   cl::set_connect_timeout_ms(300);
   bool ok = true;
-  std::string out = stdout_of([&] { ok = connect_proxied(); });
+  int cause = 0;
+  std::string out = stdout_and_cause([&] { ok = connect_proxied(); }, &cause);
   EXPECT_FALSE(ok);
   EXPECT_EQ(out, "login failed(timeout).\n");
+  EXPECT_EQ(cause, RUV_E_NO_ANSWER);
   EXPECT_FALSE(cl::has_socket());
   EXPECT_EQ(proxy_.counts().stalled, 1u);
 }
@@ -119,16 +137,19 @@ TEST_F(wire_faults, a_statement_waiting_on_a_silent_server_fails_when_its_socket
     ::shutdown(fd, SHUT_RDWR);
   });
   datas_ptr d;
-  std::string out = stdout_of([&] { d = exec_text("select * from big;"); });
+  int cause = 0;
+  std::string out = stdout_and_cause([&] { d = exec_text("select * from big;"); }, &cause);
   cancel.join();
   EXPECT_FALSE(d);
   EXPECT_EQ(out.rfind("rsz == 0 and error is: ", 0), 0u) << out;
+  EXPECT_EQ(cause, RUV_E_CLOSED);
   EXPECT_FALSE(cl::has_socket());
   // Nothing is left to read a late reply from: the next call fails at its send.
   proxy_.release();
-  out = stdout_of([&] { d = exec_text("select 2;"); });
+  out = stdout_and_cause([&] { d = exec_text("select 2;"); }, &cause);
   EXPECT_FALSE(d);
   EXPECT_EQ(out.rfind("send error ", 0), 0u) << out;
+  EXPECT_EQ(cause, RUV_E_NO_CONN);
   // A new connection carries on.
   proxy_.clear_rules();
   ASSERT_TRUE(connect_proxied());
@@ -154,15 +175,16 @@ TEST_F(wire_faults, a_login_waiting_on_a_silent_server_fails_when_its_socket_is_
   std::thread cancel([&] {
     if (!server_.wait_frames(1)) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    // The socket of the login still waiting, found as the program's Cancel finds it.
-    const int fd = kk::platform::find_peer_socket(htonl(INADDR_LOOPBACK), server_.port()).fd;
+    const int fd = client_socket_to(server_.port());
     if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
   });
   bool ok = true;
-  std::string out = stdout_of([&] { ok = connect_direct(); });
+  int cause = 0;
+  std::string out = stdout_and_cause([&] { ok = connect_direct(); }, &cause);
   cancel.join();
   EXPECT_FALSE(ok);
   EXPECT_EQ(out, "login failed(network).\n");
+  EXPECT_EQ(cause, RUV_E_CLOSED);
   EXPECT_FALSE(cl::has_socket());
 }
 
@@ -179,9 +201,11 @@ TEST_F(wire_faults, an_extra_frame_fails_the_next_call_instead_of_shifting_repli
   ASSERT_TRUE(proxy_.wait([](const fault_counts& k) { return k.extra_frames == 1; }));
   ASSERT_TRUE(readable(cl::socket_fd(), 5000));
   datas_ptr d;
-  std::string out = stdout_of([&] { d = exec_text("two"); });
+  int cause = 0;
+  std::string out = stdout_and_cause([&] { d = exec_text("two"); }, &cause);
   EXPECT_FALSE(d) << "answered with " << echo_of(d);
   EXPECT_EQ(out, "exec failed(reply out of step).\n");
+  EXPECT_EQ(cause, RUV_E_BAD_REPLY);
   EXPECT_FALSE(cl::has_socket());
   // The statement was not sent: the server saw one statement on that connection.
   EXPECT_EQ(proxy_.statements(), std::vector<std::string>{"one"});
@@ -250,21 +274,30 @@ TEST_F(wire_faults, bytes_after_the_login_reply_fail_the_login) {
 }
 
 TEST_F(wire_faults, bytes_waiting_before_a_request_fail_the_call) {
-  // An extra frame after the login reply, arriving once the login has returned.
-  fault_rule r = at_frame(fault::extra_frame, 0);
-  r.extra = echo_reply("stale");
-  r.extra_on_release = true;
-  proxy_.add_rule(r);
-  ASSERT_TRUE(connect_proxied());
-  proxy_.release();
-  ASSERT_TRUE(proxy_.wait([](const fault_counts& k) { return k.extra_frames == 1; }));
-  ASSERT_TRUE(readable(cl::socket_fd(), 5000));
-  datas_ptr d;
-  std::string out = stdout_of([&] { d = exec_text("first"); });
-  EXPECT_FALSE(d) << "answered with " << echo_of(d);
-  EXPECT_EQ(out, "exec failed(reply out of step).\n");
-  EXPECT_FALSE(cl::has_socket());
-  EXPECT_TRUE(proxy_.statements().empty());  // nothing was sent
+  // Stray bytes after the login reply, arriving once the login has returned: a whole frame or
+  // a single byte, either fails the next call before anything is sent.
+  for (const std::string& stray : {echo_reply("stale"), std::string("x")}) {
+    SCOPED_TRACE(stray.size());
+    fault_rule r = at_frame(fault::extra_frame, 0);
+    r.extra = stray;
+    r.extra_on_release = true;
+    r.times = 1;
+    proxy_.add_rule(r);
+    const size_t before = proxy_.counts().extra_frames;
+    ASSERT_TRUE(connect_proxied());
+    proxy_.release();
+    ASSERT_TRUE(proxy_.wait([&](const fault_counts& k) { return k.extra_frames == before + 1; }));
+    ASSERT_TRUE(readable(cl::socket_fd(), 5000));
+    datas_ptr d;
+    int cause = 0;
+    std::string out = stdout_and_cause([&] { d = exec_text("first"); }, &cause);
+    EXPECT_FALSE(d) << "answered with " << echo_of(d);
+    EXPECT_EQ(out, "exec failed(reply out of step).\n");
+    EXPECT_EQ(cause, RUV_E_BAD_REPLY);
+    EXPECT_FALSE(cl::has_socket());
+    EXPECT_TRUE(proxy_.statements().empty());  // nothing was sent
+    proxy_.clear_rules();
+  }
 }
 
 TEST_F(wire_faults, a_refused_statement_is_never_reported_as_successful) {
@@ -303,9 +336,11 @@ TEST_F(wire_faults, a_lying_length_holds_only_what_arrived_and_a_shutdown_ends_t
     ::shutdown(fd, SHUT_RDWR);
   });
   datas_ptr d;
-  stdout_of([&] { d = exec_text("q"); });
+  int cause = 0;
+  stdout_and_cause([&] { d = exec_text("q"); }, &cause);
   cancel.join();
   EXPECT_FALSE(d);
+  EXPECT_EQ(cause, RUV_E_CLOSED);  // kept through the accumulator's shrink
   EXPECT_FALSE(cl::has_socket());
   EXPECT_LE(cl::kept_reply_bytes(), size_t(64) << 10);
 }
@@ -333,9 +368,11 @@ TEST_F(wire_faults, a_reply_cut_mid_frame_fails_and_drops_the_connection) {
   proxy_.add_rule(at_frame(fault::cut, 1));
   ASSERT_TRUE(connect_proxied());
   datas_ptr d;
-  std::string out = stdout_of([&] { d = exec_text("select 1;"); });
+  int cause = 0;
+  std::string out = stdout_and_cause([&] { d = exec_text("select 1;"); }, &cause);
   EXPECT_FALSE(d);
   EXPECT_EQ(out.rfind("rsz == 0 and error is: ", 0), 0u) << out;
+  EXPECT_EQ(cause, RUV_E_CLOSED);
   EXPECT_FALSE(cl::has_socket());
 }
 
@@ -348,8 +385,10 @@ TEST_F(wire_faults, a_reset_after_the_commit_reply_keeps_the_commit_result_and_f
   // Whether the reset is there before the send ("send error ...") or only for the read
   // (a failed read, without a message), the call fails and the connection is gone.
   datas_ptr d;
-  stdout_of([&] { d = exec_text("select 1;"); });
+  int cause = 0;
+  stdout_and_cause([&] { d = exec_text("select 1;"); }, &cause);
   EXPECT_FALSE(d);
+  EXPECT_TRUE(cause == ECONNRESET || cause == RUV_E_CLOSED) << std::strerror(cause);
   EXPECT_FALSE(cl::has_socket());
 }
 

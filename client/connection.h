@@ -1,10 +1,15 @@
 // The calling thread's connection with the database server: login, one statement at a
 // time, logout. Failures are printed as one line on standard output and reported as
 // false or null. A connection belongs to the thread that opened it.
-// Replies stay in step with requests or the connection ends: bytes after a reply frame in
-// the read that completes it, or bytes already waiting when a request is about to be sent,
-// fail the call with "login failed(reply out of step)." or "exec failed(reply out of step).",
-// and the socket is dropped, so that no call returns another request's reply.
+// Stray frames: the protocol has no request numbers, so only where the bytes stand is
+// checked. Detected: bytes after a reply frame in the read that completes it, and bytes
+// already waiting when a request is about to be sent; either fails the call with
+// "login failed(reply out of step)." or "exec failed(reply out of step)." (errno
+// RUV_E_BAD_REPLY) and drops the socket. Not detected: a frame that arrives after the next
+// request went out is read as that request's reply; from a server slower than the client a
+// late frame shifts the answers, each call getting the one before's, until the stream falls
+// out of step or the connection is made again.
+// Every failure leaves its cause in errno (see client/ruv_sql_lib_mem.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -136,6 +136,18 @@ datas* exec_logged(db_ctx* ctx, const string& sql, string& entry_out, bool quiet
   return result;
 }
 
+bool exec_logged_read(db_ctx* ctx, const string& sql, string& entry_out, bool quiet, const result_reader& read) {
+  datas* result = exec_logged(ctx, sql, entry_out, quiet);
+  if (!result) return false;
+  struct release {
+    datas* d;
+    ~release() { del_datas(d); }
+  } r{result};
+  read_progress progress;
+  read(result, progress);
+  return true;
+}
+
 void log_prepend(db_ctx* ctx, const string& entry) {
   if (!ctx || !ctx->log()) return;
   QTextEdit* pane = ctx->log();

@@ -11,6 +11,7 @@
 #include "adt/types.h"
 #include "adt/vector.h"
 #include "client/ruv_sql_lib_mem.h"
+#include "query/read_progress.h"
 #include "query/variant_rows.h"
 
 class QTextEdit;
@@ -50,6 +51,15 @@ kk::adt::string::string log_entry(const QDateTime& start, kk::adt::text_view sql
 // also goes to the top of the log unless quiet. The caller owns and releases the result
 // (del_datas); null when the statement failed.
 datas* exec_logged(db_ctx* ctx, const kk::adt::string::string& sql, kk::adt::string::string& entry_out, bool quiet);
+
+// exec_logged with the result handed to read and released, both where the exchange ran:
+// on the wire thread once statements take the wire, so that a big result is read while the
+// window paints on (the wait dialog tells how far). The entry times the exchange alone.
+// True when the statement succeeded (read ran); false when it failed or the wait ended
+// first (read may then run later on the wire thread, or not at all: what it captures must
+// outlive it, shared).
+bool exec_logged_read(db_ctx* ctx, const kk::adt::string::string& sql, kk::adt::string::string& entry_out, bool quiet,
+                      const result_reader& read);
 
 // Puts entries (one or many, back to back) on top of the log pane; the pane is first cut
 // to its newest eighth when its HTML passed log_limit characters.

@@ -262,14 +262,17 @@ struct column_reader {
   struct unit {
     u64 first, end;
   };
+  // Cells read are told to the progress in steps of this many rows of a unit.
+  static constexpr u64 step_rows = 4096;
   const datas* result;
   u64 rows;
   result_table& out;
+  read_progress* progress;
   std::vector<unit> units;
   std::atomic<u64> next{0};
   std::atomic<bool> bad{false};
 
-  column_reader(const datas* r, u64 n, result_table& t) : result(r), rows(n), out(t) {
+  column_reader(const datas* r, u64 n, result_table& t, read_progress* p) : result(r), rows(n), out(t), progress(p) {
     const u64 c = out.columns.size();
     for (u64 i = 0; i < c; ++i)
       if (out.columns[i].kind() == kk::kind_string) units.push_back({i, i + 1});
@@ -308,7 +311,17 @@ struct column_reader {
       }
     } back{local, &out.columns[first], n};
     for (u64 j = 0; j < rows; ++j) {
-      if ((j & 4095) == 0 && bad.load(std::memory_order_relaxed)) return;
+      if (j % step_rows == 0) {
+        if (bad.load(std::memory_order_relaxed)) return;
+        if (progress && j) {
+          progress->cells.fetch_add(step_rows * n, std::memory_order_relaxed);
+          if (progress->stop.load(std::memory_order_relaxed)) {
+            stopped = true;
+            bad = true;
+            return;
+          }
+        }
+      }
       // The cells a few rows on are fetched while this row's are read.
       if (j + prefetch_rows < rows) __builtin_prefetch(at(j + prefetch_rows, first, result));
       for (u64 k = 0; k < n; ++k) {
@@ -323,7 +336,9 @@ struct column_reader {
         odd.push_back({j, i, cell_to_variant(v)});
       }
     }
+    if (progress && rows) progress->cells.fetch_add(((rows - 1) % step_rows + 1) * n, std::memory_order_relaxed);
   }
+  std::atomic<bool> stopped{false};
 };
 
 // Below this many cells one thread reads the result; above, the columns are read in
@@ -332,10 +347,14 @@ constexpr u64 parallel_cells = u64(1) << 18;
 
 }  // namespace
 
-bool read_result(const datas* result, result_table& out) {
+bool read_result(const datas* result, result_table& out, read_progress* progress) {
   out = result_table();
   const u64 r = rows_of(result);
   const u64 c = cols_of(result);
+  if (progress) {
+    progress->rows = r;
+    progress->columns = c;
+  }
   if (c == 0) return true;
   out.names.reserve(c);
   for (u64 i = 0; i < c; ++i) {
@@ -362,7 +381,7 @@ bool read_result(const datas* result, result_table& out) {
   // by a reload then serve the next load, whichever worker reads which column (a worker's
   // heap keeps what is freed into it).
   for (result_column& column : out.columns) column.reserve(r);
-  column_reader reader{result, r, out};
+  column_reader reader{result, r, out, progress};
   const u64 hardware = std::max(1u, std::thread::hardware_concurrency());
   const u64 workers = r * c >= parallel_cells ? std::min<u64>({hardware, reader.units.size(), 8}) : 1;
   std::vector<std::vector<result_table::odd_cell>> odd(workers);
@@ -387,7 +406,7 @@ bool read_result(const datas* result, result_table& out) {
   for (const std::exception_ptr& e : failures)
     if (e) std::rethrow_exception(e);
   if (reader.bad) {
-    std::printf("bad type\n");
+    if (!reader.stopped) std::printf("bad type\n");
     out = result_table();
     return false;
   }

@@ -12,6 +12,7 @@
 #include "adt/types.h"
 #include "adt/vector.h"
 #include "client/ruv_sql_lib_mem.h"
+#include "query/read_progress.h"
 #include "value/val.h"
 
 class result_column {
@@ -81,5 +82,6 @@ struct result_table {
 };
 
 // Reads a result set (not released here). False, with "bad type" on standard output and an
-// empty table, when a cell has no column type (result_to_variants' rule).
-bool read_result(const datas* result, result_table& out);
+// empty table, when a cell has no column type (result_to_variants' rule); false with an
+// empty table, silently, when progress->stop ended it. progress may be null.
+bool read_result(const datas* result, result_table& out, read_progress* progress = nullptr);

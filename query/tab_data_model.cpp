@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <malloc.h>
+#include <memory>
 #include <numeric>
 #include <string_view>
 #include <type_traits>
@@ -369,16 +370,21 @@ bool tab_data_model::load(const string& text, bool quiet, bool* editable_out, st
     return false;
   }
 
-  // The result goes straight into the columns and is released at once.
-  result_table table;
+  // The result goes straight into the columns, read and released where it arrived (off the
+  // window's thread once statements take the wire). The read's table is shared with it: a
+  // wait ended by the user leaves the read to end by itself.
+  struct read_state {
+    result_table table;
+    bool converted = true;
+  };
+  const auto state = std::make_shared<read_state>();
   string local_entry;
   string& entry = entry_out ? *entry_out : local_entry;
-  bool ran = false, converted = true;
-  if (datas* result = exec_logged(ctx_, text, entry, quiet)) {
-    ran = true;
-    converted = read_result(result, table);
-    del_datas(result);
-  }
+  const bool ran = exec_logged_read(ctx_, text, entry, quiet, [state](const datas* result, read_progress& progress) {
+    state->converted = read_result(result, state->table, &progress);
+  });
+  result_table& table = state->table;
+  const bool converted = !ran || state->converted;
   auto give_up = [&](bool outcome) {
     kk::grammar::grammar_free_tree(tree);
     clear_content();

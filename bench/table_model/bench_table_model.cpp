@@ -610,6 +610,85 @@ void release_big(benchmark::State& state) {
   state.counters["kept_after_release_MiB"] = mib(after_release - before_load);
 }
 
+// The conversion alone: one wide result exchanged once (untimed) and kept; timed is turning
+// it into the model's typed columns (read_result, with the progress the wait dialog shows),
+// each table released untimed. Baseline: a plain loop on this one thread that reads every
+// cell through the exports into one typed vector per column (texts copied and freed, as
+// as_str requires), without type checks or parallel workers.
+void BM_wide_convert_read_result(benchmark::State& state) {
+  prepare(table::wide);
+  stage_exchange side(server().port());
+  datas* d = side.connected ? exec(wide_sql, int32_t(std::strlen(wide_sql))) : nullptr;
+  if (!d) return state.SkipWithError("exchange");
+  for (auto _ : state) {
+    auto table = std::make_unique<result_table>();
+    read_progress progress;
+    if (!read_result(d, *table, &progress) || progress.rows_read() != kk::u64(big_rows)) state.SkipWithError("read");
+    state.PauseTiming();
+    table.reset();
+    state.ResumeTiming();
+  }
+  del_datas(d);
+}
+
+void BM_wide_convert_baseline_plain_read(benchmark::State& state) {
+  prepare(table::wide);
+  stage_exchange side(server().port());
+  datas* d = side.connected ? exec(wide_sql, int32_t(std::strlen(wide_sql))) : nullptr;
+  if (!d) return state.SkipWithError("exchange");
+  const uint64_t rows = rows_of(d), cols = cols_of(d);
+  for (auto _ : state) {
+    std::vector<std::vector<uint64_t>> words(cols);
+    std::vector<std::vector<char>> texts(cols);
+    std::vector<std::vector<uint64_t>> offsets(cols);
+    for (uint64_t c = 0; c < cols; ++c) {
+      if (val_type(at(0, c, d)) == 2) {
+        offsets[c].reserve(rows + 1);
+        texts[c].reserve(rows * 16);
+      } else {
+        words[c].reserve(rows);
+      }
+    }
+    for (uint64_t r = 0; r < rows; ++r) {
+      for (uint64_t c = 0; c < cols; ++c) {
+        const val* v = at(r, c, d);
+        switch (val_type(v)) {
+          case 0: words[c].push_back(uint64_t(as_int64(v))); break;
+          case 1: {
+            const double x = as_double(v);
+            uint64_t w;
+            std::memcpy(&w, &x, sizeof w);
+            words[c].push_back(w);
+            break;
+          }
+          case 2: {
+            char* t = nullptr;
+            uint64_t n = 0;
+            as_str(&t, &n, v);
+            texts[c].insert(texts[c].end(), t, t + n);
+            std::free(t);
+            offsets[c].push_back(texts[c].size());
+            break;
+          }
+          default: {
+            uint32_t y = 0, m = 0, dd = 0;
+            as_date(&y, &m, &dd, v);
+            words[c].push_back(uint64_t(y) | uint64_t(m) << 16 | uint64_t(dd) << 24);
+            break;
+          }
+        }
+      }
+    }
+    benchmark::DoNotOptimize(words.data());
+    state.PauseTiming();
+    words.clear();
+    texts.clear();
+    offsets.clear();
+    state.ResumeTiming();
+  }
+  del_datas(d);
+}
+
 void BM_wide_load_tab_data_model(benchmark::State& state) { warm_load<ours>(state, table::wide, wide_sql); }
 void BM_wide_load_baseline_plain_model(benchmark::State& state) { warm_load<baseline>(state, table::wide, wide_sql); }
 void BM_wide_stage_exchange(benchmark::State& state) { warm_load<stage_exchange>(state, table::wide, wide_sql); }
@@ -738,6 +817,8 @@ int cold_main(const std::string& kind, const std::string& port_text) {
 BENCHMARK(BM_wide_load_tab_data_model)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_wide_load_baseline_plain_model)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_wide_stage_exchange)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_wide_convert_read_result)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_wide_convert_baseline_plain_read)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_wide_stage_exchange_and_read)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_wide_paused_load_tab_data_model)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_wide_paused_load_baseline_plain_model)->Unit(benchmark::kMillisecond)->Iterations(3);

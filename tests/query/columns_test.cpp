@@ -125,6 +125,38 @@ TEST(read_result, a_cell_without_type_leaves_nothing) {
   EXPECT_EQ(table.row_ids.size, 0u);
 }
 
+TEST(read_result, progress_counts_every_cell_once_and_a_stop_ends_the_read_quietly) {
+  // One thread below 2^18 cells, several above; a stop is seen every 4096 rows.
+  for (std::size_t rows : {std::size_t(5000), std::size_t(30000)}) {
+    server srv;
+    srv.peer.push_reply(peer::send(peer::ok_reply(every_type(rows))));
+    srv.peer.push_reply(peer::send(peer::ok_reply(every_type(rows))));
+    datas* d = ruv::wire_exec("select * from t;", 16);
+    ASSERT_NE(d, nullptr);
+    read_progress progress;
+    result_table table;
+    ASSERT_TRUE(read_result(d, table, &progress));
+    del_datas(d);
+    EXPECT_EQ(progress.rows.load(), rows);
+    EXPECT_EQ(progress.columns.load(), table.columns.size());
+    EXPECT_EQ(progress.cells.load(), rows * table.columns.size());
+    EXPECT_EQ(progress.rows_read(), rows);
+
+    d = ruv::wire_exec("select * from t;", 16);
+    ASSERT_NE(d, nullptr);
+    read_progress stopped;
+    stopped.stop = true;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(read_result(d, table, &stopped));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // no "bad type": nothing was wrong
+    del_datas(d);
+    EXPECT_LT(stopped.rows_read(), rows);
+    EXPECT_TRUE(table.names.empty());
+    EXPECT_TRUE(table.columns.empty());
+    EXPECT_EQ(table.row_ids.size, 0u);
+  }
+}
+
 // Texts of one column, each the server's bytes.
 peer::result text_column(const std::vector<std::string>& values) {
   peer::result r{{{"s", peer::d_string}}, {}};

@@ -31,6 +31,7 @@ enum class outcome { dropped, no_result, result };
 
 struct expected {
   outcome what = outcome::dropped;
+  bool whole = false;  // a frame with a status byte, all of it there
   uint8_t status = 0;
   kk::datas d;  // for outcome::result
   ~expected() { kk::free_datas(d); }
@@ -55,6 +56,7 @@ void predict(const std::string& seg, expected& e) {
   uint32_t n = u32_at(seg, 0);
   if (n == 0 || n == 0xFFFFFFFFu) return;
   if (seg.size() < uint64_t(n) + 4) return;  // the stream ends first: closed
+  e.whole = true;
   e.status = static_cast<uint8_t>(seg[4]);
   if (e.status == 1) e.what = outcome::no_result;  // refused: the connection stays
   if (e.status != 0) return;
@@ -107,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     expected e;
     predict(segs[0], e);
-    bool want = e.what != outcome::dropped && e.status != 1;
+    bool want = e.whole && e.status != 1;  // a login takes any status but FAIL
     // Bytes beyond the login reply in its last read fail the login.
     if (trailing(segs[0]) ? login && !want : login != want) fail("login outcome differs from its reply");
     if (login != kk::client::has_socket()) fail("socket kept after a failed login");

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,22 @@ void scrollbar::set_length(int n) {
 
 void scrollbar::set_thumb(double v) { thumb_ = std::min(v, static_cast<double>(length())); }
 
-int scrollbar::painted_thumb() const noexcept { return static_cast<int>(std::max(thumb_, 2.0)); }
+double scrollbar::shown_thumb() const {
+  const int least = std::max(2, style()->pixelMetric(QStyle::PM_ScrollBarSliderMin, nullptr, this));
+  return std::max(thumb_, std::min<double>(least, length()));
+}
+
+double scrollbar::shown_pos() const {
+  const double track = length() - thumb_;
+  return track > 0 ? pos_ * (length() - shown_thumb()) / track : 0.0;
+}
+
+double scrollbar::pos_shown_at(double at) const {
+  const double shown_track = length() - shown_thumb();
+  return shown_track > 0 ? at * (length() - thumb_) / shown_track : 0.0;
+}
+
+int scrollbar::painted_thumb() const { return static_cast<int>(shown_thumb()); }
 
 void scrollbar::clamp_and_report() {
   pos_ = std::clamp(pos_, 0.0, std::max(0.0, length() - thumb_));
@@ -39,20 +55,21 @@ void scrollbar::clamp_and_report() {
 
 void scrollbar::mousePressEvent(QMouseEvent* e) {
   const int p = along(e->pos());
-  if (pos_ < p && p < pos_ + thumb_) {
+  const double at = shown_pos(), shown = shown_thumb();
+  if (at < p && p < at + shown) {
     dragging_ = true;
     press_ = p;
-    press_pos_ = static_cast<int>(pos_);
+    press_pos_ = static_cast<int>(at);
     update();
     return;
   }
-  pos_ = p - thumb_ * 0.5;
+  pos_ = pos_shown_at(p - shown * 0.5);
   clamp_and_report();
 }
 
 void scrollbar::mouseMoveEvent(QMouseEvent* e) {
   if (!dragging_) return;
-  pos_ = press_pos_ + (along(e->pos()) - press_);
+  pos_ = pos_shown_at(press_pos_ + (along(e->pos()) - press_));
   clamp_and_report();
 }
 
@@ -78,7 +95,7 @@ void scrollbar::paintEvent(QPaintEvent*) {
   p.setPen(Qt::white);
   const int len = length();
   const QColor track(239, 239, 239), thumb(192, 192, 192);
-  const int at = static_cast<int>(pos_);
+  const int at = static_cast<int>(shown_pos());
   if (horizontal_) {
     p.fillRect(0, 0, len, thickness, track);
     p.fillRect(at, 0, painted_thumb(), thickness, thumb);
@@ -169,13 +186,13 @@ void scrollarea::scroll_v() {
   emit change_geo(widget_->geometry());
 }
 
-QRect scrollarea::update_bars(const QPoint& c) {
+QRect scrollarea::update_bars(const QPoint& c, QSize extent) {
   if (!widget_) return {};
   if (h_) h_->setVisible(h_->length() <= widget_->width());
   if (v_) v_->setVisible(v_->length() <= inner_height());
   place_bars();
   // One axis: the bar, the inner size along it, the cursor coordinate and the offset.
-  auto fit = [&](scrollbar* bar, kk::i64 inner, int c_at, double& off, bool horizontal) {
+  auto fit = [&](scrollbar* bar, kk::i64 inner, int c_at, int c_extent, double& off, bool horizontal) {
     const int view = horizontal ? view_width() : view_height();
     if (bar->length() >= inner) {
       bar->set_length(view);
@@ -196,8 +213,13 @@ QRect scrollarea::update_bars(const QPoint& c) {
     }
     bar->set_length(view);
     const double L = bar->length();
-    if (!(off < c_at && c_at < off + L)) {
+    // Visible means the whole extent: a line whose top is in view but whose bottom lies under
+    // the other bar (which a long line has just brought up) is not.
+    const double c_end = static_cast<double>(c_at) + std::max(0, c_extent);
+    if (!(off < c_at && c_at < off + L && c_end <= off + L)) {
       double n = c_at > off ? c_at - L * 5.0 / 6.0 : c_at - L / 6.0;
+      // The extent too, as far as the view holds it; its start wins over its end.
+      n = std::min(std::max(n, c_end - L), static_cast<double>(c_at));
       off = std::max(0.0, n);
     }
     // Placed at the offset also when the cursor was in view: a resize may have moved the
@@ -214,8 +236,8 @@ QRect scrollarea::update_bars(const QPoint& c) {
     bar->set_pos(L * ratio(off, in));
     bar->update();
   };
-  if (h_) fit(h_, widget_->width(), c.x(), off_x_, true);
-  if (v_) fit(v_, inner_height(), c.y(), off_y_, false);
+  if (h_) fit(h_, widget_->width(), c.x(), extent.width(), off_x_, true);
+  if (v_) fit(v_, inner_height(), c.y(), extent.height(), off_y_, false);
   return widget_->geometry();
 }
 

@@ -25,13 +25,21 @@ class scrollbar : public QWidget {
   void set_length(int n);
   void set_pos(double v) { pos_ = v; }
   void set_thumb(double v);
+  // pos and thumb are proportional to the view over the inner widget: thumb / length is the
+  // share of it in view, pos / length the share above (or left of) the view.
   double pos() const noexcept { return pos_; }
   double thumb() const noexcept { return thumb_; }
   int length() const { return horizontal_ ? width() : height(); }
   bool horizontal() const noexcept { return horizontal_; }
   bool dragging() const noexcept { return dragging_; }
-  // Painted thumb: the larger of thumb and 2, truncated.
-  int painted_thumb() const noexcept;
+  // The thumb as it is painted and grabbed: never shorter than the style's least slider
+  // (a long text's proportional thumb is a pixel or two), nor longer than the bar.
+  double shown_thumb() const;
+  // Where the shown thumb starts: pos carried from the track of the proportional thumb
+  // (length - thumb) onto the track of the shown one (length - shown thumb).
+  double shown_pos() const;
+  // Painted thumb: the shown thumb, truncated.
+  int painted_thumb() const;
 
  Q_SIGNALS:
   void scrolling();
@@ -48,6 +56,8 @@ class scrollbar : public QWidget {
 
  private:
   int along(const QPoint& p) const { return horizontal_ ? p.x() : p.y(); }
+  // The pos whose shown thumb starts at `at`.
+  double pos_shown_at(double at) const;
   void clamp_and_report();
 
   double pos_ = 0;
@@ -55,7 +65,7 @@ class scrollbar : public QWidget {
   bool horizontal_ = false;
   bool dragging_ = false;
   int press_ = 0;
-  int press_pos_ = 0;
+  int press_pos_ = 0;  // the shown thumb's start (truncated) when the drag began
 };
 
 class scrollarea : public QWidget {
@@ -68,8 +78,9 @@ class scrollarea : public QWidget {
   void set_widget(QWidget* w);
   QWidget* widget() const { return widget_; }
   // Re-fits bars and offsets to the inner widget and scrolls so that c (inner coordinates)
-  // is visible; returns the inner widget's geometry.
-  QRect update_bars(const QPoint& c);
+  // is visible, with the extent right of and below it (the cursor's line: its height);
+  // returns the inner widget's geometry.
+  QRect update_bars(const QPoint& c, QSize extent = {});
   int view_width() const;
   int view_height() const;
   // The inner widget's height in logical pixels, when its content is taller than a widget

@@ -229,7 +229,7 @@ void sql_script_editor::change_layout() {
     // A text taller than a widget may be: the area scrolls over its logical height.
     area_->set_logical_height(std::max<kk::i64>(editor_->logical_height(), inner_->height()));
     const QPoint c = editor_->cursor_pos() + QPoint(editor_->x(), 0);
-    area_->update_bars(c);
+    area_->update_bars(c, QSize(0, editor_->line_height()));
     show_view();
   });
 }

@@ -356,6 +356,55 @@ class script_tab_test : public QObject {
     }
   }
 
+  // Typing on the last line the view shows until the line is longer than the view: the
+  // horizontal bar comes up, and the cursor's line moves up above it instead of being typed
+  // on blind under it. Checked after every key on the geometry and on the painted text.
+  void the_cursor_line_stays_above_a_bar_that_comes_up() {
+    config_guard cfg;
+    sys_config.show_space = 0;
+    fixture f;
+    QByteArray text;
+    for (int i = 0; i < 60; ++i) text += "x\n";
+    auto t = f.shown_tab(text, QSize(500, 400));
+    QVERIFY(t);
+    editor* ed = t->editor_widget();
+    const scrollarea* a = t->area();
+    const int lh = ed->line_height(), cw = ed->cell_width();
+    QVERIFY(a->h_bar()->isHidden());
+    // A view whose edge, once the bar is up, cuts a line: the line whose top is in view and
+    // whose bottom goes under the bar.
+    if ((a->view_height() - scrollbar::thickness) % lh == 0) {
+      t->resize(500, 405);
+      QCoreApplication::processEvents();
+    }
+    const int edge = a->view_height() - scrollbar::thickness;
+    QVERIFY(edge % lh != 0 && lh <= scrollbar::thickness);
+    const int line = edge / lh;
+    QTest::mouseClick(ed, Qt::LeftButton, Qt::NoModifier, QPoint(1, line * lh + lh / 2));
+    QCOMPARE(ed->cursor_line(), line);
+    QVERIFY(line * lh + lh <= a->view_height());
+    bool bar_seen = false;
+    for (int i = 0; i < 80; ++i) {
+      QTest::keyClick(ed, Qt::Key_W);
+      QCoreApplication::processEvents();
+      bar_seen = bar_seen || !a->h_bar()->isHidden();
+      // The cursor's line in the view's coordinates: wholly above the bar.
+      const double top = ed->cursor_pos().y() - a->offset_y();
+      QVERIFY2(top >= 0 && top + lh <= a->view_height(),
+               qPrintable(QString("key %1: line at %2..%3, view %4").arg(i).arg(top).arg(top + lh).arg(a->view_height())));
+      const double x = ed->x() + ed->cursor_pos().x() - a->offset_x();
+      QVERIFY2(x > 0 && x < a->view_width(), qPrintable(QString("key %1: x %2").arg(i).arg(x)));
+    }
+    QVERIFY(bar_seen);
+    // The last W typed is painted in its cell, in view.
+    if (ed->blink_phase() == 0) ed->change_cursor();
+    const QImage img = shot(*t);
+    const QPoint cell = ed->mapTo(t.get(), ed->cursor_pos() - QPoint(cw, 0) + QPoint(0, int(-ed->y_origin())));
+    const QPoint view = a->mapTo(t.get(), QPoint(0, 0));
+    QVERIFY(cell.y() + lh <= view.y() + a->view_height());
+    QVERIFY(ink(img, cell.x(), cell.x() + cw, cell.y(), cell.y() + lh).count > 5);
+  }
+
   // A million lines: text and numbers are painted to the last line.
   void million_lines_show_text_and_numbers_to_the_end() {
     fixture f;

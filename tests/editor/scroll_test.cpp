@@ -2,9 +2,11 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QWheelEvent>
 #include <QtTest>
 #include <cmath>
+#include <tuple>
 
 #include "ui_base/sys_config.h"
 #include "editor/linenumber_wt.h"
@@ -76,8 +78,8 @@ class scroll_test : public QObject {
     h->set_thumb(50);
     wheel(h, -120);
     QCOMPARE(h->pos(), 0.0);  // horizontal bars ignore the wheel
-    v->set_thumb(0.5);
-    QCOMPARE(v->painted_thumb(), 2);
+    v->set_thumb(0.5);  // painted no shorter than the style's least slider
+    QCOMPARE(v->painted_thumb(), std::max(2, v->style()->pixelMetric(QStyle::PM_ScrollBarSliderMin, nullptr, v)));
     v->set_thumb(1000);
     QCOMPARE(v->thumb(), 200.0);
   }
@@ -152,6 +154,61 @@ class scroll_test : public QObject {
     area.update_bars({0, 10});
     QCOMPARE(area.y_origin(), kk::i64(0));
     QCOMPARE(inner->y(), -int(area.offset_y()));
+  }
+
+  // A 20,000-line script: the proportional thumb would be a fraction of a pixel. The thumb is
+  // painted as long as the style's least slider (as Qt's own bars are), a press on it grabs
+  // it, it follows the mouse, and dragged to the end of the track it shows the last line.
+  void long_text_thumb_can_be_grabbed() {
+    scrollarea area(true, true);
+    area.resize(400, 300);
+    auto* inner = new QWidget;
+    const int lh = 19;
+    inner->resize(380, 20000 * lh + 100);
+    area.set_widget(inner);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    area.update_bars({0, 0});
+    scrollbar* v = area.v_bar();
+    QVERIFY(v->thumb() < 1.0);
+    const int least = v->style()->pixelMetric(QStyle::PM_ScrollBarSliderMin, nullptr, v);
+    QVERIFY(least >= 8);
+    // The thumb's pixels (RGB 192) down the middle of the bar: one run from the top.
+    const auto thumb_run = [&] {
+      const QImage img = v->grab().toImage();
+      int first = -1, last = -1;
+      for (int y = 0; y < img.height(); ++y)
+        if (img.pixelColor(img.width() / 2, y) == QColor(192, 192, 192)) {
+          if (first < 0) first = y;
+          last = y;
+        }
+      return std::pair{first, last};
+    };
+    auto [top, bottom] = thumb_run();
+    QCOMPARE(top, 0);
+    QVERIFY2(bottom + 1 >= least, qPrintable(QString::number(bottom)));
+    // Grabbed in its middle and dragged down by 100 pixels: the painted thumb follows.
+    const int grab_at = (top + bottom) / 2;
+    press(v, {10, grab_at});
+    QVERIFY(v->dragging());
+    QMouseEvent move(QEvent::MouseMove, QPoint(10, grab_at + 100), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v, &move);
+    std::tie(top, bottom) = thumb_run();
+    QVERIFY2(std::abs(top - 100) <= 1, qPrintable(QString::number(top)));
+    // At the end of the track: the view shows the end of the text, the thumb the bar's end.
+    QMouseEvent end(QEvent::MouseMove, QPoint(10, v->length() + 50), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v, &end);
+    QCOMPARE(area.offset_y() + area.view_height(), double(inner->height()));
+    QCOMPARE(inner->y() + inner->height(), area.view_height());
+    std::tie(top, bottom) = thumb_run();
+    QCOMPARE(bottom, v->length() - 1);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPoint(10, v->length()), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(v, &release);
+    // A click on the track above the thumb centres it there, in its shown length.
+    press(v, {10, v->length() / 2});
+    std::tie(top, bottom) = thumb_run();
+    QVERIFY2(std::abs((top + bottom) / 2 - v->length() / 2) <= 1, qPrintable(QString::number(top)));
+    QVERIFY(!v->dragging());
   }
 
   void zero_sizes_stay_finite() {

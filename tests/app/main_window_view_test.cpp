@@ -15,7 +15,9 @@
 
 #include "editor/scroll_area.h"
 #include "editor/search_dlg.h"
+#include "app/startup.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/support/ink.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/scripted_prompt.h"
 
@@ -84,6 +86,45 @@ class main_window_view_test : public QObject {
 
  private slots:
   void init() { reset_config(); }
+
+  // A disabled menu entry looks disabled under each style sheet the program ships (and none):
+  // its text stands out from the menu far less than an enabled entry's, which stays readable.
+  // The file menu of a window without scripts: "new file" enabled, "save file" disabled.
+  void disabled_menu_entries_look_disabled() {
+    QStringList sheets = QDir(QStringLiteral(":/qss")).entryList({QStringLiteral("*.qss")});
+    QVERIFY(sheets.size() >= 3);
+    sheets << QString();
+    for (const QString& sheet : sheets) {
+      qApp->setStyleSheet(sheet.isEmpty() ? QString() : read_style_sheet(QStringLiteral(":/qss/") + sheet));
+      auto w = window();
+      QMenu* menu = w->findChild<QMenu*>(QStringLiteral("file_menu"));
+      QVERIFY(menu);
+      QAction* on = action(w.get(), "new_file_act");
+      QAction* off = action(w.get(), "save_file_act");
+      QVERIFY(on->isEnabled() && !off->isEnabled());
+      menu->popup(QPoint(0, 0));
+      QVERIFY(QTest::qWaitForWindowExposed(menu));
+      const QImage img = menu->grab().toImage();
+      menu->hide();
+      // The text and shortcut part of each entry (the icon column left out).
+      const auto text_of = [&](QAction* a) {
+        const QRect r = menu->actionGeometry(a);
+        return ruv::test::background_and_ink(img, r.adjusted(r.height() + 8, 0, 0, 0));
+      };
+      const auto [on_bg, on_ink] = text_of(on);
+      const auto [off_bg, off_ink] = text_of(off);
+      const double on_c = ruv::test::contrast(on_ink, on_bg), off_c = ruv::test::contrast(off_ink, off_bg);
+      const QString what = QStringLiteral("%1: enabled %2 on %3 (%4), disabled %5 on %6 (%7)")
+                               .arg(sheet.isEmpty() ? QStringLiteral("none") : sheet, on_ink.name(), on_bg.name())
+                               .arg(on_c, 0, 'f', 1)
+                               .arg(off_ink.name(), off_bg.name())
+                               .arg(off_c, 0, 'f', 1);
+      QVERIFY2(on_c >= 4.5, qPrintable(what));
+      QVERIFY2(off_c <= 3.0 && off_c * 2 <= on_c, qPrintable(what));
+      QVERIFY2(ruv::test::distance(on_ink, off_ink) >= 120, qPrintable(what));
+    }
+    qApp->setStyleSheet(QString());
+  }
 
   void action_states_follow_the_current_tab() {
     work_dir d;

@@ -5,63 +5,101 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <cinttypes>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include <linux/tcp.h>
-
-#include "platform/socket.h"
 
 namespace kk::platform {
 
 namespace {
 
-bool stat_socket(int fd, uint64_t& inode) {
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
-  inode = uint64_t(st.st_ino);
-  return true;
+struct tcp_row {
+  uint16_t peer_port = 0;
+  bool listening = false;
+};
+
+// inode -> row of /proc/self/net/tcp ("sl local rem st ... uid timeout inode").
+std::unordered_map<uint64_t, tcp_row> tcp_table() {
+  std::unordered_map<uint64_t, tcp_row> rows;
+  FILE* f = std::fopen("/proc/self/net/tcp", "re");
+  if (!f) return rows;
+  char line[512];
+  if (!std::fgets(line, sizeof line, f)) {  // the heading
+    std::fclose(f);
+    return rows;
+  }
+  while (std::fgets(line, sizeof line, f)) {
+    unsigned local_addr = 0, local_port = 0, peer_addr = 0, peer_port = 0, state = 0;
+    unsigned long long inode = 0;
+    if (std::sscanf(line, " %*u: %8X:%4X %8X:%4X %2X %*8X:%*8X %*2X:%*8X %*8X %*u %*u %llu", &local_addr,
+                    &local_port, &peer_addr, &peer_port, &state, &inode) != 6 ||
+        inode == 0)
+      continue;
+    constexpr unsigned tcp_listen = 0x0A;
+    rows[uint64_t(inode)] = tcp_row{uint16_t(peer_port), state == tcp_listen};
+  }
+  std::fclose(f);
+  return rows;
 }
 
-bool peer_is(int fd, uint32_t address_be, uint16_t port) {
-  sockaddr_storage peer{};
-  socklen_t len = sizeof peer;
-  if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0) return false;
-  if (peer.ss_family != AF_INET || len < socklen_t(sizeof(sockaddr_in))) return false;
-  sockaddr_in in;
-  std::memcpy(&in, &peer, sizeof in);
-  return in.sin_addr.s_addr == address_be && ntohs(in.sin_port) == port;
+// "socket:[123]" -> 123; 0 for anything else.
+uint64_t socket_link_inode(const char* path) {
+  char link[64];
+  const ssize_t n = readlink(path, link, sizeof link - 1);
+  if (n <= 0) return 0;
+  link[n] = '\0';
+  unsigned long long inode = 0;
+  return std::sscanf(link, "socket:[%llu]", &inode) == 1 ? uint64_t(inode) : 0;
+}
+
+int own_pidfd() {
+  static const int fd = int(syscall(SYS_pidfd_open, getpid(), 0));
+  return fd;
 }
 
 }  // namespace
 
-socket_identity find_peer_socket(uint32_t address_be, uint16_t port) {
-  socket_identity found;
+std::vector<tcp_entry> process_tcp_sockets() {
+  std::vector<tcp_entry> found;
+  const auto rows = tcp_table();
+  if (rows.empty()) return found;
   DIR* dir = opendir("/proc/self/fd");
   if (!dir) return found;
-  const int own = dirfd(dir);
   while (const dirent* e = readdir(dir)) {
     char* end = nullptr;
     const long fd = std::strtol(e->d_name, &end, 10);
-    if (end == e->d_name || *end != '\0' || fd < 0 || fd == own) continue;
-    uint64_t inode = 0;
-    if (!stat_socket(int(fd), inode) || !peer_is(int(fd), address_be, port)) continue;
-    if (found.fd < 0 || inode > found.inode) found = {int(fd), inode};
+    if (end == e->d_name || *end != '\0' || fd < 0) continue;
+    char path[48];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%ld", fd);
+    const uint64_t inode = socket_link_inode(path);
+    const auto row = inode ? rows.find(inode) : rows.end();
+    if (row == rows.end()) continue;
+    found.push_back(tcp_entry{int(fd), inode, row->second.peer_port, row->second.listening});
   }
   closedir(dir);
   return found;
 }
 
-uint64_t socket_inode(int fd) {
-  uint64_t inode = 0;
-  return fd >= 0 && stat_socket(fd, inode) ? inode : 0;
+int take_socket(int fd, uint64_t inode) {
+  if (fd < 0 || inode == 0 || own_pidfd() < 0) return -1;
+  // pidfd_getfd makes the copy close-on-exec.
+  const int own = int(syscall(SYS_pidfd_getfd, own_pidfd(), fd, 0));
+  if (own < 0) return -1;
+  struct stat st;
+  if (fstat(own, &st) != 0 || !S_ISSOCK(st.st_mode) || uint64_t(st.st_ino) != inode) {
+    close(own);
+    return -1;
+  }
+  return own;
 }
-
-int duplicate_socket(int fd) { return fd < 0 ? -1 : fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 
 void shutdown_socket(int fd) {
   if (fd >= 0) shutdown(fd, SHUT_RDWR);
@@ -77,27 +115,8 @@ uint64_t bytes_received(int fd) {
   return info.tcpi_bytes_received;
 }
 
-int socket_error(int fd) {
-  int err = 0;
-  socklen_t len = sizeof err;
-  if (fd < 0 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) return 0;
-  return err;
-}
-
-// Readable with no byte to read and no error: the end of the stream.
-bool peer_closed(int fd) { return fd >= 0 && wait_readable(fd, 0) && bytes_waiting(fd) == 0; }
-
 void close_descriptor(int fd) {
   if (fd >= 0) close(fd);
-}
-
-int probe_connect(uint32_t address_be, uint16_t port, int timeout_ms) {
-  const socket_t s = tcp_socket();
-  if (s == no_socket) return errno ? errno : EMFILE;
-  const bool connected = connect_ipv4(s, address_be, port, timeout_ms);
-  const int err = connected ? 0 : (errno ? errno : ETIMEDOUT);
-  close_socket(s);
-  return err;
 }
 
 }  // namespace kk::platform

@@ -15,160 +15,150 @@ namespace ruv {
 
 namespace wire_detail {
 
-shared_state* shared = nullptr;
-QObject* waker = nullptr;
+shared_state& shared() {
+  static shared_state* s = new shared_state;
+  return *s;
+}
 
 namespace {
 
 namespace plat = kk::platform;
 
-// The library's own bound on the login's connect and on its wait for the answer.
-constexpr auto library_login_bound = std::chrono::seconds(10);
-// How long a failed login's second connection may take to tell an unreachable server.
-constexpr int probe_timeout_ms = 3000;
+// The library's causes (errno after its failed call).
+constexpr int lib_refused = RUV_E_REFUSED;
+constexpr int lib_no_conn = RUV_E_NO_CONN;
+constexpr int lib_closed = RUV_E_CLOSED;
+constexpr int lib_bad_reply = RUV_E_BAD_REPLY;
+constexpr int lib_no_answer = RUV_E_NO_ANSWER;
+constexpr int lib_bad_args = EINVAL;  // bad arguments: nothing was sent
 
-// Wire thread: the library's connection ends (a logout sent while it holds its socket) and
-// the descriptor held on it is let go.
-void end_library_connection() {
-  exit_to_server();
-  std::lock_guard lk(shared->mu);
-  close_handle_locked();
-  shared->lib_connected = false;
-}
+// After a failed exec: whether the library still holds its connection.
+bool library_kept_connection(int error) { return error == lib_refused || error == lib_bad_args; }
 
-// A connection error the library's failed read may have left in errno.
-bool connection_errno(int e) {
-  return e == ECONNRESET || e == ETIMEDOUT || e == EPIPE || e == ECONNABORTED || e == EHOSTUNREACH ||
-         e == ENETUNREACH || e == ENETDOWN || e == ENETRESET;
-}
-
-void perform(job& j) {
+void perform(session& s, job& j, bool& lib_connected) {
   switch (j.kind) {
     case job_kind::connect: {
-      if (shared->lib_connected) end_library_connection();
-      const auto t0 = std::chrono::steady_clock::now();
+      errno = 0;
       j.ok = connect_to_server(j.host.c_str(), j.port, j.user.c_str(), j.password.c_str());
-      if (!j.ok) {
-        // The library says only that the login failed. A second connection tells a server
-        // that cannot be reached (its error) from one that took the connection and then gave
-        // no answer within the library's bound, or refused the login (no reason).
-        const bool slow = std::chrono::steady_clock::now() - t0 >= library_login_bound - std::chrono::milliseconds(250);
-        {
-          std::lock_guard lk(shared->mu);
-          if (j.abandoned) return;  // the user ended the wait: nobody asks why any more
-        }
-        j.error = j.address_be == 0xFFFFFFFFu && j.host != "255.255.255.255"
-                      ? EINVAL
-                      : plat::probe_connect(j.address_be, j.port, probe_timeout_ms);
-        j.why = j.error ? loss::system : slow ? loss::no_answer : loss::none;
-        return;
-      }
-      shared->lib_connected = true;
-      hold_library_socket(j.address_be, j.port);
+      j.error = errno;
+      if (!j.ok) return;
+      lib_connected = true;
+      // Taken on the thread that owns the library's connection, right after the login: the
+      // library does not close its socket meanwhile.
+      const int fd = take_login_socket(s);
+      std::lock_guard lk(shared().mu);
+      s.handle = fd;
       return;
     }
     case job_kind::exec: {
       errno = 0;
       j.result = exec(j.text.data(), int32_t(j.text.size()));
-      const int err = errno;
+      j.error = errno;
       j.ok = j.result != nullptr;
-      if (j.ok) return;
-      std::lock_guard lk(shared->mu);
-      // The library keeps its socket after a refusal and drops it when the connection failed.
-      if (shared->handle < 0 || plat::socket_inode(shared->lib_fd) == shared->inode) return;
-      if (const int so = plat::socket_error(shared->handle)) {
-        j.why = loss::system;
-        j.error = so;
-      } else if (err == RUV_E_CLOSED) {
-        j.why = loss::peer_closed;
-      } else if (connection_errno(err)) {
-        j.why = loss::system;
-        j.error = err;
-      } else {
-        j.why = plat::peer_closed(shared->handle) ? loss::peer_closed : loss::protocol;
-      }
-      close_handle_locked();
-      shared->lib_connected = false;
+      if (j.ok || library_kept_connection(j.error)) return;
+      // The library dropped its connection (or had none).
+      lib_connected = false;
+      std::lock_guard lk(shared().mu);
+      plat::close_descriptor(s.handle);
+      s.handle = -1;
       return;
     }
     case job_kind::exit:
-      end_library_connection();
+      exit_to_server();
+      lib_connected = false;
       j.ok = true;
+      std::lock_guard lk(shared().mu);
+      plat::close_descriptor(s.handle);
+      s.handle = -1;
       return;
   }
 }
 
-void run_wire() {
+// A session's thread: its jobs in order until the GUI releases it (a new login, a logout, a
+// cancel); then its connection ends (a logout when the library still holds one) and so does
+// the thread. A job blocked in the library keeps it until the library returns.
+void run_session(std::shared_ptr<session> s) {
+  bool lib_connected = false;
   for (;;) {
     std::shared_ptr<job> j;
     {
-      std::unique_lock lk(shared->mu);
-      shared->jobs_cv.wait(lk, [] { return shared->stop || !shared->queue.empty(); });
-      if (shared->queue.empty()) return;
-      j = shared->queue.front();
-      shared->queue.pop_front();
-      if (j->abandoned) {
-        j->done = true;
-        continue;
-      }
-      j->started = true;
-      shared->running = j;
+      std::unique_lock lk(shared().mu);
+      s->jobs_cv.wait(lk, [&] { return s->stopping || s->released || !s->queue.empty(); });
+      if (s->stopping) return;  // the process ends; its connection with it
+      if (s->queue.empty()) break;
+      j = s->queue.front();
+      s->queue.pop_front();
+      j->started = !j->abandoned;
+      s->running = j->started ? j : nullptr;
     }
-    perform(*j);
-    bool clean_up = false;
+    if (j->started) perform(*s, *j, lib_connected);
     {
-      std::lock_guard lk(shared->mu);
-      shared->running.reset();
+      std::lock_guard lk(shared().mu);
+      s->running.reset();
       j->done = true;
-      clean_up = j->abandoned;
       if (j->gui_waiting) {
         const uint64_t serial = j->serial;
-        QMetaObject::invokeMethod(waker, [serial] { on_wake(serial); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(waker(), [serial] { on_wake(serial); }, Qt::QueuedConnection);
+      }
+      if (j->abandoned && j->result) {
+        // The GUI gave up on it: whatever came back is released.
+        del_datas(j->result);
+        j->result = nullptr;
       }
     }
-    shared->done_cv.notify_all();
-    if (clean_up) {
-      // The GUI gave up on this job and shows the connection closed: whatever came back is
-      // released and the library's connection ended.
-      if (j->result) del_datas(j->result);
-      j->result = nullptr;
-      if (j->kind != job_kind::exit) end_library_connection();
-    }
+    shared().done_cv.notify_all();
   }
+  if (lib_connected) exit_to_server();
+  std::lock_guard lk(shared().mu);
+  plat::close_descriptor(s->handle);
+  s->handle = -1;
 }
 
-// At exit: an idle wire thread ends (its connection with it, no logout sent, as the process
-// would end it); one still blocked in the library is left to the end of the process.
-void stop_at_exit() {
-  std::unique_lock lk(shared->mu);
-  shared->stop = true;
-  if (shared->running) {
-    lk.unlock();
-    shared->thread.detach();
-    return;
+// The GUI lets the session go: it ends by itself once its jobs are done.
+void release(std::shared_ptr<session>& s) {
+  if (!s) return;
+  {
+    std::lock_guard lk(shared().mu);
+    s->released = true;
   }
-  shared->queue.clear();
+  s->jobs_cv.notify_all();
+  if (s->thread.joinable()) s->thread.detach();
+  s.reset();
+}
+
+// At exit: an idle session's thread ends (its connection with it, no logout sent, as the
+// process would end it); one still blocked in the library is left to the end of the process.
+void stop_at_exit() {
+  gui_state& g = gui();
+  if (!g.current) return;
+  std::shared_ptr<session> s = g.current;
+  std::unique_lock lk(shared().mu);
+  s->stopping = true;
+  const bool blocked = s->running != nullptr;
   lk.unlock();
-  shared->jobs_cv.notify_all();
-  shared->thread.join();
+  s->jobs_cv.notify_all();
+  if (blocked)
+    s->thread.detach();
+  else if (s->thread.joinable())
+    s->thread.join();
 }
 
 void start_wire() {
-  if (shared) return;
-  shared = new shared_state;
-  waker = new QObject;
-  shared->thread = std::thread(run_wire);
+  gui_state& g = gui();
+  if (g.started) return;
+  g.started = true;
+  waker();
   std::atexit(stop_at_exit);
-  gui().started = true;
 }
 
-void submit(const std::shared_ptr<job>& j) {
+std::shared_ptr<job> submit(session& s, std::shared_ptr<job> j) {
   {
-    std::lock_guard lk(shared->mu);
+    std::lock_guard lk(shared().mu);
     j->serial = ++gui().serial;
-    shared->queue.push_back(j);
+    s.queue.push_back(j);
   }
-  shared->jobs_cv.notify_one();
+  s.jobs_cv.notify_one();
+  return j;
 }
 
 void set_connected(bool now) {
@@ -192,19 +182,40 @@ QString first_line(const char* text, int32_t len) {
   return line;
 }
 
-QString loss_reason(loss why, int error) {
-  switch (why) {
-    case loss::peer_closed:
-      return QCoreApplication::translate("wire_events", "the server closed the connection");
-    case loss::system:
-      return QString::fromLocal8Bit(plat::error_text(error));
-    case loss::no_answer:
-      return QCoreApplication::translate("wire_events", "the server gave no answer to the login");
-    case loss::protocol:
-    case loss::none:
+QString tr_events(const char* text) { return QCoreApplication::translate("wire_events", text); }
+
+// The reason of a lost connection or a failed login, from the library's cause.
+QString cause_text(int error, bool login) {
+  switch (error) {
+    case lib_closed:
+      return tr_events("the server closed the connection");
+    case lib_bad_reply:
+      return tr_events("the server's reply could not be read");
+    case lib_no_answer:
+      if (login) return tr_events("the server gave no answer to the login");
+      break;
+    case 0:
+      return tr_events("the connection failed");
+    default:
       break;
   }
-  return QCoreApplication::translate("wire_events", "the server's reply could not be read");
+  return QString::fromLocal8Bit(plat::error_text(error));
+}
+
+wire_status login_status(const job& j) {
+  if (j.ok) return wire_status{wire_result::ok, true, QString()};
+  // A refused login has no reason; any other failure says what failed.
+  if (j.error == lib_refused) return wire_status{wire_result::refused, true, QString()};
+  return wire_status{wire_result::lost, true, cause_text(j.error, true)};
+}
+
+wire_status exec_status(const job& j) {
+  if (j.ok) return wire_status{wire_result::ok, true, QString()};
+  if (j.error == lib_refused) return wire_status{wire_result::refused, true, QString()};
+  if (j.error == lib_bad_args) return wire_status{wire_result::refused, false, QString()};
+  if (j.error == lib_no_conn) return wire_status{wire_result::closed, false, QString()};
+  // The request went out (or may have) and the connection failed: its outcome is unknown.
+  return wire_status{wire_result::lost, true, cause_text(j.error, false)};
 }
 
 }  // namespace
@@ -224,38 +235,38 @@ bool wire_connect(const char* host, uint16_t port, const char* user, const char*
     return false;
   }
   start_wire();
+  // The connection held so far ends with the new login, on its own thread: the login starts
+  // at once, whatever that thread still waits for.
+  release(g.current);
+  g.last = wire_status{wire_result::closed, false, QString()};
+  set_connected(false);
   g.host = QString::fromUtf8(host ? host : "");
   g.port = port;
+  auto s = std::make_shared<session>();
+  s->port = port;
+  s->before = tcp_inodes_now();
   auto j = std::make_shared<job>();
   j->kind = job_kind::connect;
   j->host = host ? host : "";
   j->user = user ? user : "";
   j->password = password ? password : "";
   j->port = port;
-  j->address_be = plat::ipv4_address(j->host.c_str());
-  submit(j);
-  // The connection held so far ends with the new login.
-  g.last = wire_status{wire_result::closed, false, QString()};
-  set_connected(false);
+  submit(*s, j);
+  s->thread = std::thread(run_session, s);
+  g.current = s;
   const QString shown = what.isEmpty() ? QCoreApplication::translate("wire_wait_dlg", "logging in to %1:%2").arg(g.host).arg(port) : what;
-  if (!wait_for(j, shown, 0)) {
+  if (!wait_for(s, j, shown, 0)) {
+    release(g.current);
     g.last = wire_status{wire_result::cancelled, true, QString()};
     return false;
   }
-  bool ok = false;
-  loss why = loss::none;
-  int error = 0;
   {
-    std::lock_guard lk(shared->mu);
-    ok = j->ok;
-    why = j->why;
-    error = j->error;
+    std::lock_guard lk(shared().mu);
+    g.last = login_status(*j);
   }
-  // A refused login has no reason; one that never reached the server or got no answer has.
-  g.last = wire_status{ok ? wire_result::ok : wire_result::lost, true,
-                       why == loss::none ? QString() : loss_reason(why, error)};
-  set_connected(ok);
-  return ok;
+  if (g.last.result != wire_result::ok) release(g.current);
+  set_connected(g.last.result == wire_result::ok);
+  return g.last.result == wire_result::ok;
 }
 
 datas* wire_exec(const char* text, int32_t len, const QString& what) {
@@ -269,7 +280,7 @@ datas* wire_exec(const char* text, int32_t len, const QString& what) {
     g.last = wire_status{wire_result::busy, false, QString()};
     return nullptr;
   }
-  if (!g.connected) {
+  if (!g.connected || !g.current) {
     g.last = wire_status{wire_result::closed, false, QString()};
     return nullptr;
   }
@@ -280,40 +291,30 @@ datas* wire_exec(const char* text, int32_t len, const QString& what) {
   auto j = std::make_shared<job>();
   j->kind = job_kind::exec;
   if (text) j->text.assign(text, size_t(len));
-  {
-    std::lock_guard lk(shared->mu);
-    j->address_be = shared->address_be;
-    j->port = shared->port;
-  }
   const uint64_t before = received_now();
-  submit(j);
-  if (!wait_for(j, what.isEmpty() ? first_line(text, len) : what, before)) {
+  const std::shared_ptr<session> s = g.current;
+  submit(*s, j);
+  if (!wait_for(s, j, what.isEmpty() ? first_line(text, len) : what, before)) {
     bool started = true;
     {
-      std::lock_guard lk(shared->mu);
+      std::lock_guard lk(shared().mu);
       started = j->started;
     }
+    release(g.current);
     g.last = wire_status{wire_result::cancelled, started, QString()};
     set_connected(false);
     return nullptr;
   }
   datas* result = nullptr;
-  loss why = loss::none;
-  int error = 0;
   {
-    std::lock_guard lk(shared->mu);
+    std::lock_guard lk(shared().mu);
     result = j->result;
     j->result = nullptr;
-    why = j->why;
-    error = j->error;
+    g.last = exec_status(*j);
   }
-  if (result) {
-    g.last = wire_status{wire_result::ok, true, QString()};
-  } else if (why != loss::none) {
-    g.last = wire_status{wire_result::lost, true, loss_reason(why, error)};
+  if (g.last.result == wire_result::lost || g.last.result == wire_result::closed) {
+    release(g.current);
     set_connected(false);
-  } else {
-    g.last = wire_status{wire_result::refused, true, QString()};
   }
   return result;
 }
@@ -328,12 +329,15 @@ void wire_exit() {
     g.last = wire_status{wire_result::busy, false, QString()};
     return;
   }
-  auto j = std::make_shared<job>();
-  j->kind = job_kind::exit;
-  submit(j);
   g.last = wire_status{wire_result::closed, false, QString()};
   set_connected(false);
-  wait_for(j, QCoreApplication::translate("wire_wait_dlg", "logging out"), 0);  // a logout counts no bytes
+  if (!g.current) return;
+  auto j = std::make_shared<job>();
+  j->kind = job_kind::exit;
+  const std::shared_ptr<session> s = g.current;
+  submit(*s, j);
+  wait_for(s, j, QCoreApplication::translate("wire_wait_dlg", "logging out"), 0);  // a logout counts no bytes
+  release(g.current);
 }
 
 bool wire_connected() { return gui().connected; }

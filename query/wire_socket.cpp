@@ -1,102 +1,89 @@
 // The library's socket as the program knows it, and the cancel that shuts it down.
-#include <QObject>
-#include <QTimer>
+//
+// The library exports no handle on its socket. A login's socket is the one TCP socket of the
+// process that did not exist when the login began and whose peer is the port the login went
+// to (the address as typed may differ from the one connected: 0.0.0.0); when that is not one
+// socket exactly, none is taken and a cancel leaves the connection to its thread, which ends
+// it within the library's bound. A descriptor of our own is taken through a pidfd, so the
+// library's descriptor is never used by another thread.
+#include <algorithm>
 
-#include "platform/socket.h"
 #include "platform/socket_probe.h"
 #include "query/wire_internal.h"
-#include "ui_base/slot_guard.h"
 
 namespace ruv::wire_detail {
 
 namespace plat = kk::platform;
 
 namespace {
-// How often an abandoned login's socket is looked for once its connect has completed.
-constexpr int chase_ms = 50;
-}  // namespace
 
-void close_handle_locked() {
-  plat::close_descriptor(shared->handle);
-  shared->handle = -1;
-  shared->lib_fd = -1;
-  shared->inode = 0;
+// The socket a login made, when it is known exactly; fd -1 otherwise.
+plat::tcp_entry login_socket(const std::vector<uint64_t>& before, uint16_t port) {
+  plat::tcp_entry found;
+  for (const plat::tcp_entry& e : plat::process_tcp_sockets()) {
+    if (e.listening || e.peer_port != port || std::find(before.begin(), before.end(), e.inode) != before.end())
+      continue;
+    if (found.fd >= 0 && found.inode != e.inode) return plat::tcp_entry{};  // two candidates: not known
+    found = e;
+  }
+  return found;
 }
 
-// Shuts down the socket of the connection to address:port that the running job uses: our own
-// descriptor when there is one, else the one found by its peer. False when none is found yet
-// (a login still connecting).
-bool shut_down_locked(uint32_t address_be, uint16_t port) {
-  if (shared->handle >= 0) {
-    plat::shutdown_socket(shared->handle);
-    return true;
+}  // namespace
+
+std::vector<uint64_t> tcp_inodes_now() {
+  std::vector<uint64_t> inodes;
+  for (const plat::tcp_entry& e : plat::process_tcp_sockets()) inodes.push_back(e.inode);
+  return inodes;
+}
+
+int take_login_socket(const session& s) {
+  std::vector<uint64_t> before;
+  uint16_t port = 0;
+  {
+    std::lock_guard lk(shared().mu);
+    before = s.before;
+    port = s.port;
   }
-  const plat::socket_identity id = plat::find_peer_socket(address_be, port);
-  const int fd = plat::duplicate_socket(id.fd);
-  if (fd < 0) return false;
-  const bool same = plat::socket_inode(fd) == id.inode;
-  if (same) plat::shutdown_socket(fd);
+  const plat::tcp_entry e = login_socket(before, port);
+  return plat::take_socket(e.fd, e.inode);
+}
+
+void abandon_running_locked(session& s, job& j) {
+  j.abandoned = true;
+  if (!j.started) return;
+  if (s.handle >= 0) {
+    plat::shutdown_socket(s.handle);
+    return;
+  }
+  if (j.kind != job_kind::connect) return;
+  // A login still under way: its socket, when it is known exactly, is ended now; else the
+  // login ends within the library's bound and its thread logs out if it succeeded late.
+  const plat::tcp_entry e = login_socket(s.before, s.port);
+  const int fd = plat::take_socket(e.fd, e.inode);
+  plat::shutdown_socket(fd);
   plat::close_descriptor(fd);
-  return same;
 }
-
-void hold_library_socket(uint32_t address_be, uint16_t port) {
-  // The library's socket, found by its peer: a descriptor of our own keeps the socket
-  // itself identifiable (its inode) after the library closes its descriptor.
-  const plat::socket_identity id = plat::find_peer_socket(address_be, port);
-  const int fd = plat::duplicate_socket(id.fd);
-  std::lock_guard lk(shared->mu);
-  shared->address_be = address_be;
-  shared->port = port;
-  if (fd >= 0 && plat::socket_inode(fd) == id.inode) {
-    shared->handle = fd;
-    shared->lib_fd = id.fd;
-    shared->inode = id.inode;
-  } else {
-    plat::close_descriptor(fd);
-  }
-}
-
-namespace {
-void chase() {
-  gui_state& g = gui();
-  std::lock_guard lk(shared->mu);
-  if (!g.chased || g.chased->done || shared->running != g.chased ||
-      shut_down_locked(g.chased->address_be, g.chased->port)) {
-    g.chased.reset();
-    g.chaser->stop();
-  }
-}
-}  // namespace
 
 void cancel_wait() {
   gui_state& g = gui();
   if (!g.waiting || g.cancelled || !g.loop) return;
-  const std::shared_ptr<job> j = g.waiting;
   {
-    std::lock_guard lk(shared->mu);
-    if (!j->done) {
-      j->abandoned = true;
+    std::lock_guard lk(shared().mu);
+    if (!g.waiting->done) {
       g.cancelled = true;
-      // A blocked read ends when its socket is shut down; a login still connecting has no
-      // peer yet: its socket is looked for until its connect has completed.
-      if (j->started && j->kind != job_kind::exit && !shut_down_locked(j->address_be, j->port)) {
-        g.chased = j;
-        if (!g.chaser) {
-          g.chaser = new QTimer(waker);
-          g.chaser->setInterval(chase_ms);
-          QObject::connect(g.chaser, &QTimer::timeout, waker, [] { slot_guard("wire chase", chase); });
-        }
-        g.chaser->start();
-      }
+      abandon_running_locked(*g.waiting_on, *g.waiting);
+      g.waiting_on->released = true;
+      g.waiting_on->jobs_cv.notify_all();
     }
   }
   g.loop->quit();
 }
 
 uint64_t received_now() {
-  std::lock_guard lk(shared->mu);
-  return plat::bytes_received(shared->handle);
+  const gui_state& g = gui();
+  std::lock_guard lk(shared().mu);
+  return g.current ? plat::bytes_received(g.current->handle) : 0;
 }
 
 }  // namespace ruv::wire_detail

@@ -4,7 +4,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <chrono>
@@ -21,6 +24,11 @@ int dialog_delay_ms = 500;
 gui_state& gui() {
   static gui_state* g = new gui_state;  // outlives every window (and the wire thread's posts)
   return *g;
+}
+
+QObject* waker() {
+  static QObject* w = new QObject;  // made by the first login, on the GUI thread
+  return w;
 }
 
 void on_wake(uint64_t serial) {
@@ -43,6 +51,13 @@ bool in_dialog(QObject* o) {
   for (QObject* p = o; p; p = p->parent())
     if (p == d) return true;
   return false;
+}
+
+// Keys the wait dialog takes: Escape cancels; Return, Space and the run keys do nothing there
+// (an impatient second run must not end the connection).
+bool dialog_key(const QEvent* e) {
+  if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return true;
+  return static_cast<const QKeyEvent*>(e)->key() == Qt::Key_Escape;
 }
 
 // While a call waits: user input goes nowhere but to the wait dialog; moves, hover and
@@ -70,7 +85,7 @@ class input_gate final : public QObject {
       case QEvent::TabletRelease:
       case QEvent::InputMethod:
       case QEvent::Drop:
-        if (in_dialog(o)) return false;
+        if (in_dialog(o) && dialog_key(e)) return false;
         e->ignore();  // a window asked to close stays open
         return true;
       default:
@@ -91,6 +106,11 @@ QProgressDialog* make_dialog(const QString& what, const QElapsedTimer& elapsed, 
   d->setObjectName(QStringLiteral("wire_wait_dlg"));
   d->setWindowTitle(QCoreApplication::translate("wire_wait_dlg", "waiting for the server"));
   d->setCancelButtonText(QCoreApplication::translate("wire_wait_dlg", "cancel"));
+  // No default button: Return in the dialog is no Cancel.
+  for (QPushButton* b : d->findChildren<QPushButton*>()) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+  }
   d->setAutoClose(false);
   d->setAutoReset(false);
   d->setRange(0, 0);  // busy: the length of the wait is unknown
@@ -115,18 +135,20 @@ QProgressDialog* make_dialog(const QString& what, const QElapsedTimer& elapsed, 
 
 // Waits for the job; false when the user cancelled it first (it is abandoned then).
 // bytes_at_start: what the connection had received before the request went out.
-bool wait_for(const std::shared_ptr<job>& j, const QString& what, uint64_t bytes_at_start) {
+bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, const QString& what,
+              uint64_t bytes_at_start) {
   {
-    std::unique_lock lk(shared->mu);
-    if (shared->done_cv.wait_for(lk, spin_time, [&] { return j->done; })) return true;
+    std::unique_lock lk(shared().mu);
+    if (shared().done_cv.wait_for(lk, spin_time, [&] { return j->done; })) return true;
     if (!QCoreApplication::instance()) {
-      shared->done_cv.wait(lk, [&] { return j->done; });
+      shared().done_cv.wait(lk, [&] { return j->done; });
       return true;
     }
     j->gui_waiting = true;
   }
   gui_state& g = gui();
   g.waiting = j;
+  g.waiting_on = s;
   g.cancelled = false;
   const bool widgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
   input_gate gate;
@@ -135,26 +157,30 @@ bool wait_for(const std::shared_ptr<job>& j, const QString& what, uint64_t bytes
   // finds itself busy; a job left by an exception is given up as a cancel gives it up.
   struct wait_scope {
     gui_state& g;
+    const std::shared_ptr<session>& s;
     const std::shared_ptr<job>& j;
     input_gate& gate;
     int exceptions = std::uncaught_exceptions();
     ~wait_scope() {
       g.loop = nullptr;
       g.waiting.reset();
+      g.waiting_on.reset();
       QCoreApplication::instance()->removeEventFilter(&gate);
       delete g.dialog.data();
       const bool thrown = std::uncaught_exceptions() > exceptions;
-      std::lock_guard lk(shared->mu);
+      std::lock_guard lk(shared().mu);
       j->gui_waiting = false;
       if (thrown && !j->done) {
-        j->abandoned = true;
-        if (j->started) shut_down_locked(j->address_be, j->port);
+        abandon_running_locked(*s, *j);
+        s->released = true;
+        s->jobs_cv.notify_all();
+        if (g.current == s) g.current.reset();
         g.connected = false;
         QMetaObject::invokeMethod(wire_signals(), [] { Q_EMIT wire_signals()->connection_changed(false); },
                                   Qt::QueuedConnection);
       }
     }
-  } scope{g, j, gate};
+  } scope{g, s, j, gate};
   QElapsedTimer elapsed;
   elapsed.start();
   // Only a statement's reply is counted (a login has no socket of ours before it is done).
@@ -189,10 +215,18 @@ bool wait_for(const std::shared_ptr<job>& j, const QString& what, uint64_t bytes
   }
   for (;;) {
     {
-      std::lock_guard lk(shared->mu);
+      std::lock_guard lk(shared().mu);
       if (j->done || g.cancelled) break;
     }
     loop.exec();
+    // Nothing but the job's end or a cancel quits the loop: else the application is ending
+    // (quit, exit), and its wait ends as a Cancel ends it.
+    bool ended_elsewhere = false;
+    {
+      std::lock_guard lk(shared().mu);
+      ended_elsewhere = !j->done && !g.cancelled;
+    }
+    if (ended_elsewhere) cancel_wait();
   }
   tick.stop();
   show_dialog.stop();

@@ -182,20 +182,18 @@ QString first_line(const char* text, int32_t len) {
   return line;
 }
 
-QString tr_events(const char* text) { return QCoreApplication::translate("wire_events", text); }
-
 // The reason of a lost connection or a failed login, from the library's cause.
 QString cause_text(int error, bool login) {
   switch (error) {
     case lib_closed:
-      return tr_events("the server closed the connection");
+      return QCoreApplication::translate("wire_events", "the server closed the connection");
     case lib_bad_reply:
-      return tr_events("the server's reply could not be read");
+      return QCoreApplication::translate("wire_events", "the server's reply could not be read");
     case lib_no_answer:
-      if (login) return tr_events("the server gave no answer to the login");
+      if (login) return QCoreApplication::translate("wire_events", "the server gave no answer to the login");
       break;
     case 0:
-      return tr_events("the connection failed");
+      return QCoreApplication::translate("wire_events", "the connection failed");
     default:
       break;
   }

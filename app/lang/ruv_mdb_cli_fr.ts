@@ -2350,6 +2350,10 @@ Recharger la table pour voir ce que le serveur détient (les modifications non a
         <source>there is no connection to the server.</source>
         <translation>il n&apos;y a pas de connexion au serveur.</translation>
     </message>
+    <message>
+        <source>the connection failed</source>
+        <translation>la connexion a échoué</translation>
+    </message>
 </context>
 <context>
     <name>wire_wait_dlg</name>

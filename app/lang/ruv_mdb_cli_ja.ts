@@ -2350,6 +2350,10 @@ reload the table to see what the server holds (the edits not applied are dropped
         <source>there is no connection to the server.</source>
         <translation>サーバーに接続されていません。</translation>
     </message>
+    <message>
+        <source>the connection failed</source>
+        <translation>接続に失敗しました</translation>
+    </message>
 </context>
 <context>
     <name>wire_wait_dlg</name>

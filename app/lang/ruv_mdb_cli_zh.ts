@@ -2350,6 +2350,10 @@ reload the table to see what the server holds (the edits not applied are dropped
         <source>there is no connection to the server.</source>
         <translation>没有与服务器的连接。</translation>
     </message>
+    <message>
+        <source>the connection failed</source>
+        <translation>连接失败</translation>
+    </message>
 </context>
 <context>
     <name>wire_wait_dlg</name>

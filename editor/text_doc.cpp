@@ -116,11 +116,15 @@ void append_record(text_doc& d, u8 kind, text_view text, i32 pos, bool backspace
   } else {
     r.id = d.history.back().id + (undone ? 1 : 0);
   }
-  if (!d.history.empty() && !undone) {
+  if (!d.history.empty()) {
+    // A new branch after an undo is a step of its own: joined to the group before, one undo
+    // would also take back an edit that was never undone.
     const u64 last = d.history.back().time;
     const double limit = interval_s(d) * 1000.0;
-    r.group_start = (force_group || (now > last && static_cast<double>(now - last) > limit)) ? 1 : 0;
+    const bool paused = now > last && static_cast<double>(now - last) > limit;
+    r.group_start = (undone || force_group || d.group_closed || paused) ? 1 : 0;
   }
+  d.group_closed = false;
   d.history.resize(d.position);
   d.history.push_back(std::move(r));
   d.position = static_cast<u32>(d.history.size());
@@ -162,6 +166,7 @@ void doc_free(text_doc& d) {
   d.history.clear();
   d.position = d.saved_position = 0;
   d.saved_id = 0;
+  d.group_closed = false;
 }
 
 void doc_clear(text_doc& d) {
@@ -181,6 +186,7 @@ bool doc_load_text(text_doc& d, text_view text) {
   d.history.clear();
   d.history.shrink_to_fit();
   d.position = 0;
+  d.group_closed = false;
   // A freshly loaded text is the saved state, also when an earlier text had been saved.
   d.saved_position = 0;
   d.saved_id = 0;
@@ -530,6 +536,7 @@ bool doc_replace_selections_each(text_doc& d, const std::vector<text_view>& text
   }
   append_record(d, 0, {d.text.data + span.start, static_cast<u64>(span.length())}, span.start, false, true);
   append_record(d, 1, out.view(), span.start, false);
+  d.group_closed = true;
   if (static_cast<u64>(span.length()) == out.size) {
     std::memcpy(d.text.data + span.start, out.data, out.size);
     ++d.revision;
@@ -547,9 +554,11 @@ bool doc_replace_in_selection(text_doc& d, byte_range r, text_view text) {
   auto it = std::find_if(sel.begin(), sel.end(), [&](const byte_range& s) { return s.start <= r.start && r.end <= s.end; });
   if (it == sel.end() || r.start > r.end) return false;
   if (!fits(d, text.size, static_cast<u64>(r.length()))) return false;
-  delete_range_recorded(d, r);
+  append_record(d, 0, {d.text.data + r.start, static_cast<u64>(r.length())}, r.start, false, true);
+  raw_erase(d, r.start, r.length());
   d.cursor = r.start;
   insert_recorded(d, r.start, text);
+  d.group_closed = true;
   const i32 diff = static_cast<i32>(text.size) - r.length();
   it->end += diff;
   for (auto later = it + 1; later != sel.end(); ++later) {
@@ -577,6 +586,7 @@ void doc_undo(text_doc& d) {
   d.marks.clear();
   while (d.position >= 1) {
     --d.position;
+    d.group_closed = true;
     const doc_edit_record& r = d.history[d.position];
     const i32 len = static_cast<i32>(r.text.size);
     if (r.kind == 0) {
@@ -610,6 +620,7 @@ void doc_redo(text_doc& d) {
     ++d.position;
     ++applied;
   }
+  if (applied > 0) d.group_closed = true;
 }
 
 bool doc_edit_settled(const text_doc& d, double k) {

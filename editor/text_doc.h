@@ -30,7 +30,9 @@ struct byte_range {
   friend bool operator==(const byte_range&, const byte_range&) = default;
 };
 
-// One elementary edit of the history.
+// One elementary edit of the history. A record begins an undo group when the edits before
+// it paused longer than the continuous-edit interval, when it is made while records are
+// undone or right after an undo, redo or replacement, and when it opens a replacement.
 struct doc_edit_record {
   u8 kind = 0;  // 0 deletion, 1 insertion
   doc_string text;
@@ -55,6 +57,9 @@ struct text_doc {
   u64 saved_id = 0;
   // Raised by every change of the text, so a parse knows which text it was made from.
   u64 revision = 0;
+  // The next record begins an undo group whatever the time: set by an undo or redo that
+  // moved, and after a replacement, so that each of them stays one step of its own.
+  bool group_closed = false;
 
   // Milliseconds of a steady clock, and the continuous-edit interval in seconds; read at
   // each use. Defaults: the steady clock since program start, and 1.0 s.

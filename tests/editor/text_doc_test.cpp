@@ -35,8 +35,8 @@ struct doc_fixture {
 
 }  // namespace
 
-// Undo groups follow the time between edits; a record made while records are undone joins
-// the group before it, and redo re-applies up to the next group start.
+// Undo groups follow the time between edits; a record made while records are undone begins
+// a group of its own, and redo re-applies up to the next group start.
 TEST(text_doc, undo_groups_follow_the_clock) {
   struct step {
     char op;  // t: type text after a pause, u: undo, r: redo
@@ -48,9 +48,10 @@ TEST(text_doc, undo_groups_follow_the_clock) {
       {"pause splits groups",
        {{'t', "abc", 10, "abc"}, {'t', "de", 1500, "abcde"}, {'u', "", 0, "abc"}, {'u', "", 0, ""},
         {'u', "", 0, ""}, {'r', "", 0, "abc"}, {'r', "", 0, "abcde"}, {'r', "", 0, "abcde"}}},
-      {"edit after undo joins the group before",
+      {"edit after undo is a group of its own",
        {{'t', "A", 10, "A"}, {'t', "B", 2000, "AB"}, {'t', "C", 2000, "ABC"}, {'u', "", 0, "AB"},
-        {'t', "x", 5000, "ABx"}, {'u', "", 0, "A"}, {'r', "", 0, "ABx"}, {'u', "", 0, "A"}, {'u', "", 0, ""}}},
+        {'t', "x", 5000, "ABx"}, {'u', "", 0, "AB"}, {'r', "", 0, "ABx"}, {'u', "", 0, "AB"}, {'u', "", 0, "A"},
+        {'u', "", 0, ""}}},
       {"exactly the interval is no pause",
        {{'t', "ab", 10, "ab"}, {'t', "c", 1000, "abc"}, {'u', "", 0, ""}}},
   };
@@ -71,6 +72,86 @@ TEST(text_doc, undo_groups_follow_the_clock) {
       EXPECT_EQ(f.text(), s.want);
     }
   }
+}
+
+// One undo or redo steps back or forth over exactly one recorded group, whatever came
+// before it: undos, redos, new edits typed at once or after a pause, replacements. Each step
+// types at an offset (-1: the end), replaces the whole text, undoes or redoes; the text after
+// it is checked.
+TEST(text_doc, undo_and_redo_step_one_group_whatever_came_before) {
+  struct step {
+    char op;  // t: type, R: replace the whole text as one replacement, u: undo, r: redo
+    std::string arg;
+    u64 pause_ms;
+    i32 at;
+    std::string want;
+  };
+  const std::vector<std::pair<const char*, std::vector<step>>> scripts = {
+      {"type on three lines with an undo between",
+       {{'t', "1", 2000, 1, "a1\nb\nc"}, {'t', "2", 2000, 4, "a1\nb2\nc"}, {'u', "", 2000, -1, "a1\nb\nc"},
+        {'t', "3", 2000, 6, "a1\nb\nc3"}, {'u', "", 2000, -1, "a1\nb\nc"}, {'u', "", 0, -1, "a\nb\nc"},
+        {'r', "", 0, -1, "a1\nb\nc"}, {'r', "", 0, -1, "a1\nb\nc3"}, {'r', "", 0, -1, "a1\nb\nc3"}}},
+      {"redo, then a new edit at once",
+       {{'t', "1", 2000, 1, "a1\nb\nc"}, {'t', "2", 2000, 4, "a1\nb2\nc"}, {'u', "", 0, -1, "a1\nb\nc"},
+        {'u', "", 0, -1, "a\nb\nc"}, {'r', "", 0, -1, "a1\nb\nc"}, {'r', "", 0, -1, "a1\nb2\nc"},
+        {'t', "x", 10, -1, "a1\nb2\ncx"}, {'u', "", 0, -1, "a1\nb2\nc"}, {'u', "", 0, -1, "a1\nb\nc"}}},
+      {"edit at once after an undo",
+       {{'t', "ab", 10, -1, "a\nb\ncab"}, {'t', "cd", 2000, -1, "a\nb\ncabcd"}, {'u', "", 0, -1, "a\nb\ncab"},
+        {'t', "x", 10, -1, "a\nb\ncabx"}, {'u', "", 0, -1, "a\nb\ncab"}, {'u', "", 0, -1, "a\nb\nc"},
+        {'r', "", 0, -1, "a\nb\ncab"}, {'r', "", 0, -1, "a\nb\ncabx"}}},
+      {"replace all between quick edits",
+       {{'t', "ab", 10, -1, "a\nb\ncab"}, {'R', "Z", 10, -1, "Z"}, {'t', "q", 10, -1, "Zq"}, {'u', "", 0, -1, "Z"},
+        {'u', "", 0, -1, "a\nb\ncab"}, {'u', "", 0, -1, "a\nb\nc"}, {'r', "", 0, -1, "a\nb\ncab"},
+        {'r', "", 0, -1, "Z"}, {'r', "", 0, -1, "Zq"}}},
+      {"replace all after an undo",
+       {{'t', "ab", 10, -1, "a\nb\ncab"}, {'t', "cd", 2000, -1, "a\nb\ncabcd"}, {'u', "", 0, -1, "a\nb\ncab"},
+        {'R', "Z", 10, -1, "Z"}, {'u', "", 0, -1, "a\nb\ncab"}, {'u', "", 0, -1, "a\nb\nc"},
+        {'r', "", 0, -1, "a\nb\ncab"}, {'r', "", 0, -1, "Z"}}},
+      {"undo everything, then type",
+       {{'t', "ab", 10, -1, "a\nb\ncab"}, {'u', "", 0, -1, "a\nb\nc"}, {'t', "x", 10, 0, "xa\nb\nc"},
+        {'t', "y", 10, -1, "xa\nb\ncy"}, {'u', "", 0, -1, "a\nb\nc"}, {'r', "", 0, -1, "xa\nb\ncy"}}},
+  };
+  for (const auto& [name, steps] : scripts) {
+    SCOPED_TRACE(name);
+    doc_fixture f("a\nb\nc");
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const step& s = steps[i];
+      SCOPED_TRACE(i);
+      f.now += s.pause_ms;
+      if (s.op == 't') {
+        doc_set_cursor(f.d, s.at < 0 ? doc_size(f.d) : s.at);
+        f.type(s.arg, 0);
+      } else if (s.op == 'R') {
+        doc_add_selection(f.d, doc_whole_range(f.d));
+        doc_replace_selections(f.d, tv(s.arg));
+      } else if (s.op == 'u') {
+        doc_undo(f.d);
+      } else {
+        doc_redo(f.d);
+      }
+      EXPECT_EQ(f.text(), s.want);
+    }
+  }
+}
+
+// A replacement inside a selection is one step of its own, also right after typing.
+TEST(text_doc, replace_in_selection_is_one_step) {
+  doc_fixture f("xx ab yy");
+  f.type("q");  // within the interval of what follows
+  doc_add_selection(f.d, {0, 9});
+  f.now += 10;
+  ASSERT_TRUE(doc_replace_in_selection(f.d, {4, 6}, doc_view("ABC")));
+  EXPECT_EQ(f.text(), "qxx ABC yy");
+  doc_clear_selections(f.d);
+  doc_cursor_to_end(f.d);
+  f.type("!", 10);
+  EXPECT_EQ(f.text(), "qxx ABC yy!");
+  doc_undo(f.d);
+  EXPECT_EQ(f.text(), "qxx ABC yy");
+  doc_undo(f.d);
+  EXPECT_EQ(f.text(), "qxx ab yy");
+  doc_undo(f.d);
+  EXPECT_EQ(f.text(), "xx ab yy");
 }
 
 TEST(text_doc, undo_puts_the_cursor_where_the_edit_was) {
@@ -453,6 +534,7 @@ struct model {
   std::vector<rec> hist;
   std::size_t pos = 0;
   u64 now = 0;
+  bool closed = false;  // the next record begins a group (after an undo, redo or replacement)
 
   std::vector<byte_range> selections() const { return sel; }
   bool in_sel(i32 i) const {
@@ -479,7 +561,8 @@ struct model {
   void record(const std::string& before, i32 cu, i32 cr, bool force = false) {
     const bool undone = pos != hist.size();
     rec r{before, text, cu, cr, now, hist.empty() ? 0 : hist.back().id + (undone ? 1 : 0), false};
-    if (!hist.empty() && !undone) r.group = force || now > hist.back().time + 1000;
+    if (!hist.empty()) r.group = undone || force || closed || now > hist.back().time + 1000;
+    closed = false;
     hist.resize(pos);
     hist.push_back(r);
     pos = hist.size();
@@ -507,6 +590,7 @@ struct model {
     clear_sel();
     while (pos >= 1) {
       --pos;
+      closed = true;
       text = hist[pos].before;
       cursor = hist[pos].cursor_undo;
       if (hist[pos].group) break;
@@ -521,6 +605,7 @@ struct model {
       cursor = hist[pos].cursor_redo;
       ++pos, ++n;
     }
+    if (n > 0) closed = true;
     clear_sel();
   }
 };
@@ -648,6 +733,7 @@ TEST(text_doc, random_edits_match_the_reference_model) {
           m.record(before, rs.front().start, rs.front().start, true);
           m.text = after;
           m.record(mid, rs.front().start, span_new);
+          m.closed = true;
           m.cursor = rs.front().start;
           m.clear_sel();
           doc_replace_selections(f.d, tv(t));

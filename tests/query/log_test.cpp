@@ -105,6 +105,29 @@ TEST(exec_logged, sends_the_bytes_and_logs_the_outcome_on_top) {
   EXPECT_EQ(ctx.name().size, 7u);
 }
 
+// A statement over several lines is shown on as many lines: the log shows what was sent,
+// also after later entries have re-set the pane.
+TEST(exec_logged, line_breaks_of_a_statement_stay_lines_in_the_log) {
+  server srv;
+  srv.peer.push_reply(peer::send(peer::ok_reply({})));
+  srv.peer.push_reply(peer::send(peer::ok_reply({})));
+  QTextEdit pane;
+  db_ctx ctx(str("ruv_mdb"), &pane);
+  kk::adt::string::string entry;
+  const char* sql = "select *\nfrom customers\r\nwhere first 2 && a < 1;";
+  datas* r = exec_logged(&ctx, str(sql), entry, false);
+  ASSERT_NE(r, nullptr);
+  del_datas(r);
+  EXPECT_NE(std_of(entry).find("select *<br>from customers<br>where first 2 &amp;&amp; a &lt; 1;</div>"), std::string::npos)
+      << std_of(entry);
+  r = exec_logged(&ctx, str("show tables;"), entry, false);
+  ASSERT_NE(r, nullptr);
+  del_datas(r);
+  EXPECT_TRUE(pane.toPlainText().contains("    select *\nfrom customers\nwhere first 2 && a < 1;\n"))
+      << pane.toPlainText().toStdString();
+  EXPECT_EQ(srv.statements()[0], sql);
+}
+
 TEST(exec_logged, the_wait_cursor_shows_while_the_server_works) {
   server srv;
   std::atomic<int> shown{-1};

@@ -25,6 +25,8 @@ search_dlg::search_dlg(ruv::editor* ed, text_doc* doc, QWidget* parent)
   connect(form_->rep_pb, &QPushButton::clicked, this, &search_dlg::replace);
   connect(form_->rep_all_pb, &QPushButton::clicked, this, &search_dlg::replace_all);
   connect(form_->target_le, &QLineEdit::textChanged, this, &search_dlg::target_changed);
+  // Ticking "Only Selection" puts the scope back as the selections and marks the matches in it.
+  connect(form_->os_cb, &QCheckBox::toggled, this, [this] { target_changed(form_->target_le->text()); });
   setWindowModality(Qt::WindowModal);
   form_->target_le->setFocus();
   const byte_range w = doc_word_range(*doc_);
@@ -49,6 +51,25 @@ void search_dlg::set_target(const QString& text) {
 }
 
 void search_dlg::show_top() { setWindowFlag(Qt::WindowStaysOnTopHint); }
+
+void search_dlg::show_over(bool find_only, const QString& target) {
+  scope_ = doc_->selections;
+  set_replace_mode(find_only);
+  set_target(target);
+  show_top();
+  show();
+  raise();
+  activateWindow();
+}
+
+search_dlg::params search_dlg::begin() {
+  const params p = read();
+  if (p.in_selection && !scope_.empty()) {
+    doc_clear_selections(*doc_);
+    for (const byte_range& r : scope_) doc_add_selection(*doc_, r);
+  }
+  return p;
+}
 
 search_dlg::params search_dlg::read() const {
   params p;
@@ -90,7 +111,7 @@ bool search_dlg::step_from(const params& p, i64 from, bool forward) {
 void search_dlg::next(bool) {
   slot_guard("next", [&] {
     for (;;) {
-      const params p = read();
+      const params p = begin();
       if (!p.what.isEmpty()) {
         const i32 cur = doc_->cursor;
         // At the very end nothing follows: not found, so the user is offered the beginning.
@@ -120,7 +141,7 @@ void search_dlg::next(bool) {
 void search_dlg::prev(bool) {
   slot_guard("prev", [&] {
     for (;;) {
-      const params p = read();
+      const params p = begin();
       if (!p.what.isEmpty() && step_from(p, doc_->cursor, false)) return;
       if (doc_size(*doc_) == 0) return;
       const QString t = form_->target_le->text();
@@ -150,7 +171,7 @@ bool search_dlg::report_status(int status, const QByteArray& what) {
 
 void search_dlg::search_all(bool notinfo) {
   slot_guard("search_all", [&] {
-    const params p = read();
+    const params p = begin();
     const QString t = form_->target_le->text();
     if (p.what.isEmpty()) {
       if (!notinfo) information(this, tr("search result"), tr("the string '%1' not found.").arg(t));
@@ -203,7 +224,7 @@ void search_dlg::after_edit() {
 
 void search_dlg::replace(bool) {
   slot_guard("replace", [&] {
-    const params p = read();
+    const params p = begin();
     bool done = false;
     i64 resume = doc_->cursor;
     if (!p.what.isEmpty()) {
@@ -213,6 +234,8 @@ void search_dlg::replace(bool) {
         if (!last_.empty() && doc_find_next_in_selections(*doc_, last_.start, view_of(p.what), m, p.mode, p.flags) && m == last_) {
           done = doc_replace_in_selection(*doc_, last_, view_of(p.with));
           resume = last_.start + p.with.size();
+          // The scope grows or shrinks with the text replaced inside it.
+          if (done && !scope_.empty()) scope_ = doc_->selections;
         }
         last_ = {0, 0};
       } else if (doc_->selections.size() == 1) {
@@ -221,6 +244,7 @@ void search_dlg::replace(bool) {
         if (doc_find_next(*doc_, s.start, view_of(p.what), m, p.mode, p.flags) && m == s) {
           done = doc_replace_selections(*doc_, view_of(p.with));
           resume = s.start + p.with.size();
+          scope_.clear();  // its offsets no longer hold
         }
       }
     }
@@ -237,7 +261,7 @@ void search_dlg::replace(bool) {
 
 void search_dlg::replace_all(bool) {
   slot_guard("replace_all", [&] {
-    const params p = read();
+    const params p = begin();
     const QString t = form_->target_le->text();
     if (p.what.isEmpty()) {
       information(this, tr("previous search result"), tr("the string '%1' not found.").arg(t));
@@ -267,12 +291,25 @@ void search_dlg::replace_all(bool) {
         }
         std::vector<kk::adt::text_view> views;
         for (const QByteArray& b : texts) views.push_back(view_of(b));
+        std::vector<byte_range> after;
+        i32 shift = 0;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+          const byte_range& s = doc_->selections[i];
+          after.push_back({s.start + shift, s.start + shift + static_cast<i32>(texts[i].size())});
+          shift += static_cast<i32>(texts[i].size()) - s.length();
+        }
         if (count > 0 && !doc_replace_selections_each(*doc_, views)) count = 0;
+        if (count > 0) {
+          // The selections stay, each over its replaced text: still the scope.
+          for (const byte_range& r : after) doc_add_selection(*doc_, r);
+          if (!scope_.empty()) scope_ = doc_->selections;
+        }
       }
       last_ = {0, 0};
     } else {
       doc_clear_selections(*doc_);
       count = doc_replace_all(*doc_, view_of(p.what), view_of(p.with), p.mode, p.flags, &st);
+      if (count > 0) scope_.clear();  // its offsets no longer hold
     }
     doc_clear_marks(*doc_);
     after_edit();

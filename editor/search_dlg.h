@@ -5,6 +5,8 @@
 // match or all of them.
 #include <QDialog>
 
+#include <vector>
+
 #include "editor/text_doc.h"
 
 namespace Ui {
@@ -24,6 +26,11 @@ class search_dlg : public QDialog {
 
   void set_replace_mode(bool find_only);
   void set_target(const QString& text);
+  // Shows the dialog for the editor's find or replace command. The selections the editor
+  // has at that moment are the scope of "Only Selection" until the dialog is shown again:
+  // the finds made while the target is typed move the selection, never the scope.
+  void show_over(bool find_only, const QString& target);
+  const std::vector<byte_range>& scope() const noexcept { return scope_; }
   Ui::search_dlg* form() const { return form_; }
   bool wrapped() const noexcept { return wrapped_; }
   byte_range last_match() const noexcept { return last_; }
@@ -50,6 +57,8 @@ class search_dlg : public QDialog {
     bool in_selection;
   };
   params read() const;
+  // read(), with the scope put back as the selections when searching inside them.
+  params begin();
   // One step from `from` (no character skipped); false when nothing was found.
   bool step_from(const params& p, i64 from, bool forward);
   void found(i32 at, bool show);
@@ -61,6 +70,7 @@ class search_dlg : public QDialog {
   Ui::search_dlg* form_;
   bool wrapped_ = false;
   byte_range last_{0, 0};
+  std::vector<byte_range> scope_;
 };
 
 }  // namespace ruv

@@ -493,12 +493,7 @@ void sql_script_editor::focusInEvent(QFocusEvent* e) {
 
 void sql_script_editor::show_search(bool replace_mode, const QByteArray& target) {
   slot_guard("show_search", [&] {
-    search_->set_replace_mode(!replace_mode);
-    search_->set_target(QString::fromUtf8(target));
-    search_->show_top();
-    search_->show();
-    search_->raise();
-    search_->activateWindow();
+    search_->show_over(!replace_mode, QString::fromUtf8(target));
   });
 }
 

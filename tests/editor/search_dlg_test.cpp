@@ -152,6 +152,69 @@ class search_dlg_test : public QObject {
     QCOMPARE(r.ed.text(), QByteArray("a aa a"));
   }
 
+  // Enter runs Next wherever the focus is in the dialog, also after a Replace All was
+  // clicked and the dialog was opened again over a selection: it never replaces.
+  void enter_finds_the_next_match_and_never_replaces() {
+    rig r("ab cd\nab ef\nab gh\nab");
+    search_dlg* d = r.dlg;
+    d->show_over(false, "ab");
+    QApplication::setActiveWindow(d);
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    d->form()->rep_le->setText("X");
+    r.prompt.answers = {QMessageBox::Ok};
+    QTest::mouseClick(d->form()->rep_all_pb, Qt::LeftButton);
+    QCOMPARE(r.ed.text(), QByteArray("X cd\nX ef\nX gh\nX"));
+    d->hide();
+    doc_undo(r.ed.document());
+    const QByteArray text = r.ed.text();
+    doc_add_selection(r.ed.document(), {6, 17});  // lines 2 and 3
+    d->show_over(false, "ab");
+    QApplication::setActiveWindow(d);
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    r.prompt.answers = {QMessageBox::No};
+    for (QWidget* w : std::initializer_list<QWidget*>{d->form()->target_le, d->form()->rep_le, d->form()->rep_all_pb,
+                                                      d->form()->rep_pb, d->form()->os_cb}) {
+      w->setFocus();
+      QTest::keyClick(w, Qt::Key_Return);
+      QVERIFY2(r.ed.text() == text, qPrintable(w->objectName()));
+      QVERIFY2(!d->form()->rep_all_pb->isDefault() && !d->form()->rep_pb->isDefault(), qPrintable(w->objectName()));
+    }
+    // Each Enter stepped to the next match.
+    QVERIFY(d->form()->next_pb->isDefault());
+    QCOMPARE(r.selection().length(), 2);
+    d->hide();
+  }
+
+  // The selections the dialog was opened over stay the scope of "Only Selection" while the
+  // target is typed (each keystroke finds and selects its first match), whether the box is
+  // ticked before or after typing; Replace All changes nothing outside them.
+  void only_selection_keeps_its_scope_while_the_target_is_typed() {
+    for (const bool ticked_first : {true, false}) {
+      rig r("ab 1\nab 2\nab 3\nab 4\nab 5");
+      const byte_range lines_2_to_4{5, 20};
+      doc_add_selection(r.ed.document(), lines_2_to_4);
+      r.dlg->form()->os_cb->setChecked(ticked_first);
+      r.dlg->show_over(false, QString::fromUtf8(doc_range_text(r.ed.document(), lines_2_to_4).data, 15));
+      r.dlg->form()->target_le->clear();
+      QTest::keyClicks(r.dlg->form()->target_le, "ab");
+      if (ticked_first) QCOMPARE(r.ed.document().selections, std::vector<byte_range>{lines_2_to_4});
+      r.dlg->form()->os_cb->setChecked(true);
+      QCOMPARE(r.ed.document().selections, std::vector<byte_range>{lines_2_to_4});
+      QCOMPARE(r.ed.document().marks, (std::vector<byte_range>{{5, 7}, {10, 12}, {15, 17}}));
+      r.dlg->form()->rep_le->setText("XYZ");
+      r.dlg->replace_all(true);
+      QCOMPARE(r.ed.text(), QByteArray("ab 1\nXYZ 2\nXYZ 3\nXYZ 4\nab 5"));
+      QCOMPARE(r.prompt.last_text(), QString("the string 'ab' 3 times replaced."));
+      // The scope follows the text replaced in it: a second pass stays inside.
+      QCOMPARE(r.ed.document().selections, (std::vector<byte_range>{{5, 23}}));
+      r.target("2");
+      r.dlg->form()->rep_le->setText("two");
+      r.dlg->replace_all(true);
+      QCOMPARE(r.ed.text(), QByteArray("ab 1\nXYZ two\nXYZ 3\nXYZ 4\nab 5"));
+      r.dlg->hide();
+    }
+  }
+
   void replace_all_in_two_selections() {
     rig r("ab ab | ab ab | ab");
     doc_add_selection(r.ed.document(), {0, 5});

@@ -63,36 +63,6 @@ void trim_blanks(kk::adt::string::string& s) {
   if (b > 0 || e < s.size) s = kk::adt::string_from_bytes(s.data + b, e - b);
 }
 
-// Whether the text holds only blanks and comments ("#" or "//" to the line end, nested
-// "/* */"): a script that ends in them, or holds nothing else, parsed completely.
-bool blank_or_comment(const char* p, kk::u64 n) {
-  kk::u64 i = 0;
-  while (i < n) {
-    if (is_blank(p[i])) {
-      ++i;
-    } else if (p[i] == '#' || (p[i] == '/' && i + 1 < n && p[i + 1] == '/')) {
-      while (i < n && p[i] != '\n') ++i;
-    } else if (p[i] == '/' && i + 1 < n && p[i + 1] == '*') {
-      int depth = 0;
-      do {
-        if (i + 1 < n && p[i] == '/' && p[i + 1] == '*') {
-          ++depth;
-          i += 2;
-        } else if (i + 1 < n && p[i] == '*' && p[i + 1] == '/') {
-          --depth;
-          i += 2;
-        } else {
-          ++i;
-        }
-      } while (depth > 0 && i < n);
-      if (depth > 0) return false;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 QString elide_statement(const QString& s, int max) {
@@ -356,7 +326,25 @@ void sql_script_editor::run_piece(const QByteArray& source) {
 }
 
 void sql_script_editor::exec_cur(bool) {
-  slot_guard("exec_cur", [&] { run_piece(editor_->current_line_text()); });
+  slot_guard("exec_cur", [&] {
+    // The script's own parse says where the statements of the cursor's line begin and end.
+    if (!editor_->parse_is_current()) editor_->reparse();
+    const text_doc& d = editor_->document();
+    const byte_range line = doc_line_range(d);
+    kk::u64 end = static_cast<kk::u64>(line.end);
+    if (end > static_cast<kk::u64>(line.start) && d.text.data[end - 1] == '\n') --end;
+    const line_statements got = statements_at_line(editor_->parse(), static_cast<kk::u64>(line.start), end);
+    switch (got.what) {
+      case line_statements::kind::nothing:
+        return;
+      case line_statements::kind::unparsed:
+        information(this, tr("sql parse failed"), tr("the sql parsed failed at position: %1").arg(static_cast<qulonglong>(got.stop)));
+        return;
+      case line_statements::kind::run:
+        run_piece(QByteArray(editor_->parse().text() + got.begin, static_cast<int>(got.end - got.begin)));
+        return;
+    }
+  });
 }
 void sql_script_editor::exec_sel(bool) {
   slot_guard("exec_sel", [&] { run_piece(editor_->selected_text()); });
@@ -384,7 +372,10 @@ void sql_script_editor::add_result(::tab_data_model* model, const kk::adt::strin
   view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   const QString full = qstr(statement);
   view->setProperty("statement", full);
-  QString title = elide_statement(full, title_max);
+  // The title is the statement's first line; an ellipsis says that more lines follow.
+  const int line_feed = full.indexOf(QLatin1Char('\n'));
+  QString title = elide_statement(line_feed < 0 ? full : full.left(line_feed), title_max);
+  if (line_feed >= 0 && !title.endsWith(QChar(0x2026))) title += QChar(0x2026);
   title.replace(QLatin1Char('&'), QStringLiteral("&&"));
   const int at = form_->tabWidget->addTab(view, title);
   form_->tabWidget->setTabToolTip(at, elide_statement(full, 4 * title_max));

@@ -217,11 +217,77 @@ class script_tab_test : public QObject {
     const size_t boxes = f.prompt.boxes.size();
     t->exec_cur(true);
     QCOMPARE(f.prompt.boxes.size(), boxes);
+    // A line after the part that does not parse: where its statement begins is not known.
     doc_set_cursor(ed->document(), 40);
     t->exec_cur(true);
-    t->exec_cur(true);
+    QCOMPARE(f.prompt.last_text(), QString("the sql parsed failed at position: 17"));
+    QVERIFY(f.sent().empty());
+    doc_add_selection(ed->document(), {32, 61});
+    t->exec_sel(true);
+    t->exec_sel(true);
     QCOMPARE(t->result_tabs()->count(), 2);  // results add up
     QCOMPARE(t->statement_of(1), QString("select * from t where a == 5;"));
+  }
+
+  // F7 runs every statement the cursor's line touches, whole, as the script's parse cuts
+  // them; never a fragment of a statement that goes on over other lines, and nothing where
+  // the extent of the line's statement is not known. The server's log is the witness.
+  void current_line_never_sends_a_fragment() {
+    const char* success = "the sql execute sussesful total!";
+    const struct row {
+      const char* name;
+      const char* script;
+      int cursor;
+      std::vector<std::string> sent;
+      const char* box;
+      std::vector<int> left;  // the values of t afterwards
+    } rows[] = {
+        {"select over two lines, first line", "select * from t\nwhere first 2;", 0,
+         {"select * from t where first 2;"}, success, {5, 6, 7}},
+        {"select over two lines, second line", "select * from t\nwhere first 2;", 18,
+         {"select * from t where first 2;"}, success, {5, 6, 7}},
+        {"delete over two lines", "delete from t\n  where a == 6;\nselect * from t;", 3,
+         {"delete from t where a == 6;"}, success, {5, 7}},
+        {"a line of whole statements runs as it is", "select * from t;\ndelete from t where a == 5;\nselect 1;", 20,
+         {"delete from t where a == 5;"}, success, {6, 7}},
+        {"a line touching two statements runs both", "select * from t where a == 5; delete from t\nwhere a == 7;", 2,
+         {"select * from t where a == 5;", "delete from t where a == 7;"}, success, {5, 6}},
+        {"a comment line runs nothing", "select * from t;\n# delete from t\nselect 1;", 20, {}, nullptr, {5, 6, 7}},
+        {"a statement that may go on into a misspelt clause", "delete from t\nwhre a == 6;", 0, {},
+         "the sql parsed failed at position: 14", {5, 6, 7}},
+        {"the last statement before a misspelt one, without its \";\"", "select 1;\ndelete from t\nwhere a === 6;", 12, {},
+         "the sql parsed failed at position: 24", {5, 6, 7}},
+        {"a line after a statement that does not parse", "select 1;\nselec * from t\ndelete from t where a == 6;", 27, {},
+         "the sql parsed failed at position: 10", {5, 6, 7}},
+    };
+    for (const row& r : rows) {
+      fixture f;
+      f.db.insert("t", {peer::value::sint(peer::ftype::i32, 6)});
+      f.db.insert("t", {peer::value::sint(peer::ftype::i32, 7)});
+      auto t = f.tab(r.script);
+      doc_set_cursor(t->editor_widget()->document(), r.cursor);
+      t->exec_cur(true);
+      QVERIFY2(f.sent() == r.sent, r.name);
+      if (r.box) QCOMPARE(f.prompt.last_text(), QString(r.box));
+      else QVERIFY2(f.prompt.boxes.empty(), r.name);
+      std::vector<int> left;
+      for (const auto& row : f.db.table("t")->rows) left.push_back(int(row.values.at(0).i));
+      QVERIFY2(left == r.left, r.name);
+    }
+  }
+
+  // A statement over several lines: its result tab is titled by its first line, and its log
+  // entry shows the lines as the server received them.
+  void multi_line_statement_title_and_log() {
+    fixture f;
+    auto t = f.tab("select *\nfrom t\nwhere a == 5;");
+    t->exec_sql();
+    QCOMPARE(f.sent(), std::vector<std::string>{"select *\nfrom t\nwhere a == 5;"});
+    QCOMPARE(t->result_tabs()->count(), 1);
+    QCOMPARE(t->result_tabs()->tabText(0), QString("select *") + QChar(0x2026));
+    QCOMPARE(t->statement_of(0), QString("select *\nfrom t\nwhere a == 5;"));
+    QCOMPARE(f.flushed.size(), size_t(1));
+    QVERIFY2(f.flushed[0].contains("select *<br>from t<br>where a == 5;"), f.flushed[0].constData());
   }
 
   void log_is_written_in_batches_of_8192() {

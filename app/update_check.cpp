@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "platform/socket.h"
+#include "platform/tcp_connect.h"
 #include "query/local_file.h"
 
 #ifndef RUV_UPDATE_HOST
@@ -97,20 +98,11 @@ kk::u32 file_crc32(const char* path) {
 }
 
 int tcp_connect_timeout(const char* ip, const kk::u16* port, u32 seconds) {
-  const uint32_t address = plat::ipv4_address(ip ? ip : "");
-  if (address == 0xFFFFFFFFu || !port) return -1;
-  const int s = plat::tcp_socket();
-  if (s < 0) return -1;
-  if (!plat::set_socket_option(s, SO_REUSEADDR, 0)) std::printf("setsockopt reuseaddr with error info %s!\n", error_now());
-  if (!plat::set_socket_option(s, SO_RCVBUF, 524288)) std::printf("setsockopt rcvbuf with error info %s!\n", error_now());
-  if (!plat::set_socket_option(s, SO_SNDBUF, 524288)) std::printf("setsockopt sndbuf with error info %s!\n", error_now());
-  if (!plat::set_socket_option(s, SO_KEEPALIVE, 0)) std::printf("setsockopt keepalive with error info %s!\n", error_now());
+  if (!port) return -1;
   const int timeout_ms = seconds > 600 ? 600000 : static_cast<int>(seconds) * 1000;
-  if (!plat::connect_ipv4(s, address, *port, timeout_ms)) {
-    plat::close_socket(s);
-    return -1;
-  }
-  return s;
+  return plat::connect_tcp(ip, *port, timeout_ms, 524288, [](const char* option, int err) {
+    std::printf("setsockopt %s with error info %s!\n", option, plat::error_text(err));
+  });
 }
 
 u32 check_update(const update_request* req, update_reply* out) {

@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sys/socket.h>
 
 #include "client/frames.h"
 #include "client/ruv_sql_lib_mem.h"
 #include "client/unpack_datas.h"
 #include "platform/socket.h"
+#include "platform/tcp_connect.h"
 
 namespace kk::client {
 
@@ -88,19 +88,16 @@ bool connect_failed(int cause) {
   return failed(cause);
 }
 
+void say_option_failed(const char* option, int err) {
+  say("setsockopt %s with error info %s!\n", option, plat::error_text(err));
+}
+
 // Socket set-up for the calling thread: options in a fixed order, bounded connect. False
 // with errno set (EINVAL: the host is no dotted IPv4 address).
 bool open_socket(const char* host, uint16_t port) {
-  const uint32_t address = plat::ipv4_address(host);
-  if (address == 0xFFFFFFFFu) return connect_failed(EINVAL);
-  plat::socket_t s = plat::tcp_socket();
+  const plat::socket_t s = plat::connect_tcp(host, port, state.connect_timeout_ms, 65536, say_option_failed);
   if (s == plat::no_socket) return connect_failed(errno);
   state.set_socket(s);
-  if (!plat::set_socket_option(s, SO_REUSEADDR, 0)) say("setsockopt reuseaddr with error info %s!\n", error_now());
-  if (!plat::set_socket_option(s, SO_RCVBUF, 65536)) say("setsockopt rcvbuf with error info %s!\n", error_now());
-  if (!plat::set_socket_option(s, SO_SNDBUF, 65536)) say("setsockopt sndbuf with error info %s!\n", error_now());
-  if (!plat::set_socket_option(s, SO_KEEPALIVE, 0)) say("setsockopt keepalive with error info %s!\n", error_now());
-  if (!plat::connect_ipv4(s, address, port, state.connect_timeout_ms)) return connect_failed(errno);
   return true;
 }
 

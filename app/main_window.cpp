@@ -68,6 +68,9 @@ MainWindow::MainWindow(kk::adt::string::string host_, kk::u16 port_, kk::adt::st
   connect(ruv::wire_signals(), &ruv::wire_events::connection_changed, this, &MainWindow::connection_changed);
   connect(goto_err_act, &QAction::changed, this, &MainWindow::change_es);
   connect(ui->treeWidget, &QTreeWidget::currentItemChanged, this, &MainWindow::currentItemChanged);
+  // A collapse hides the current item without changing it: the actions follow what is shown.
+  for (auto shown_changed : {&QTreeWidget::itemCollapsed, &QTreeWidget::itemExpanded})
+    connect(ui->treeWidget, shown_changed, this, [this] { currentItemChanged(ui->treeWidget->currentItem(), nullptr); });
   connect(ui->tabWidget, &QTabWidget::tabCloseRequested, this, &MainWindow::close_tab);
   connect(ui->tabWidget, &QTabWidget::currentChanged, this, &MainWindow::currentChanged);
   connect(ui->tabWidget, &QTabWidget::tabBarClicked, this, &MainWindow::tabBarClicked);

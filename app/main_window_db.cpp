@@ -110,10 +110,11 @@ void MainWindow::show_table_actions() {
   });
 }
 
-// The names of the tree's current item when it is a table (level 1) or a field (level 2).
+// The names of the tree's current item when it is a table (level 1) or a field (level 2)
+// that the tree shows: never one hidden under a collapsed table.
 static bool current_names(QTreeWidget* tree, int level, QString& table, QString& field) {
   QTreeWidgetItem* cur = tree->currentItem();
-  if (tree_level(cur) != level) return false;
+  if (tree_level(cur) != level || !tree_item_shown(cur)) return false;
   if (level == 1) {
     table = cur->text(0);
   } else {

@@ -87,6 +87,13 @@ int tree_level(const QTreeWidgetItem* item) {
   return item->parent()->parent() ? 2 : 1;
 }
 
+bool tree_item_shown(const QTreeWidgetItem* item) {
+  if (!item || item->isHidden()) return false;
+  for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+    if (!up->isExpanded() || up->isHidden()) return false;
+  return true;
+}
+
 void fill_db_tree(QTreeWidget* tree, const QString& root_name, const db_catalogue& cat) {
   // What was current: its level, text, parent's text and expanded state.
   int level = -1;

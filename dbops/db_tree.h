@@ -36,6 +36,9 @@ bool read_catalogue(db_ctx* ctx, db_catalogue& out);
 
 // The tree level of an item: 0 the database, 1 a table, 2 a field; -1 for none.
 int tree_level(const QTreeWidgetItem* item);
+// The item stands on screen: it is not hidden and every item above it is expanded. A
+// collapse leaves the current item where it was, hidden under its collapsed parent.
+bool tree_item_shown(const QTreeWidgetItem* item);
 
 // Rebuilds the tree: the root (the database), a child per table, a grandchild per field.
 // The item that was current (matched by level and names) becomes current again with its

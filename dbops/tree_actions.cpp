@@ -50,7 +50,7 @@ void show_table_actions(QTreeWidget* tree, tree_actions& a) {
 void tree_current_changed(QTreeWidget* tree, QTreeWidgetItem* current, tree_actions& a) {
   clear_actions(tree);
   disable_tree_actions(a);
-  switch (tree_level(current)) {
+  switch (tree_item_shown(current) ? tree_level(current) : -1) {
     case 0:
       show_db_actions(tree, a);
       break;

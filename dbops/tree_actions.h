@@ -47,5 +47,6 @@ void show_db_actions(QTreeWidget* tree, tree_actions& a);
 // save table.
 void show_table_actions(QTreeWidget* tree, tree_actions& a);
 // The set for the current item: none for no item, the field set (delete, rename, modify)
-// for a field.
+// for a field. An item hidden under a collapsed parent counts as none: no action may act on
+// what the tree does not show.
 void tree_current_changed(QTreeWidget* tree, QTreeWidgetItem* current, tree_actions& a);

@@ -254,12 +254,16 @@ void db_tree_test::context_actions_follow_the_level() {
   const QStringList field = {"delete(&d)", "rename(&r)", "modify(&m)"};
   struct step {
     QStringList path;
+    bool table_open;  // else the field is hidden under its collapsed table
     QStringList listed;
     int enabled;  // database actions always count their 7
   };
-  const step steps[] = {{{}, db, 7}, {{"t"}, table, 15}, {{"t", "f"}, field, 10}, {{}, db, 7}, {{"t", "f"}, field, 10}};
+  const step steps[] = {{{}, true, db, 7},           {{"t"}, true, table, 15}, {{"t", "f"}, true, field, 10},
+                        {{"t", "f"}, false, {}, 7},  {{}, true, db, 7},        {{"t", "f"}, true, field, 10},
+                        {{"t"}, false, table, 15}};
   for (const step& s : steps) {
     QTreeWidgetItem* it = find_item(&tree, s.path);
+    find_item(&tree, {"t"})->setExpanded(s.table_open);
     tree_current_changed(&tree, it, a);
     QCOMPARE(listed(), s.listed);
     QCOMPARE(enabled_count(), s.enabled);

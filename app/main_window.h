@@ -250,6 +250,9 @@ class MainWindow : public QMainWindow {
   void open_field_page(col_info_mode mode, const QString& table, const QString& field);
   // Makes the root (parent_table null) or that table current, then refreshes.
   void refresh_from(const QString& parent_table);
+  // This window changed the table on the server (truncate, a field dropped, added, modified
+  // or renamed): every open data view of it reads its fields again and reloads.
+  void reload_table_views(const QString& table);
   // The tab page that emitted accepted() or rejected() (the current one when called directly).
   QWidget* closing_page() const;
 

@@ -1,5 +1,6 @@
 // The main window's database tree and its operations: refresh, the context actions per
 // level, table and field operations, script-file runs, transfers and reconnect.
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -154,9 +155,12 @@ void MainWindow::truncate_table(bool) {
   slot_guard("truncate_table", [&] {
     QString table, field;
     if (!current_names(ui->treeWidget, 1, table, field)) return;
-    if (::truncate_table(ctx, this, table) == table_op_result::declined) return;
+    const table_op_result r = ::truncate_table(ctx, this, table);
+    if (r == table_op_result::declined) return;
+    const bool changed = server_may_have_changed(r);
     refresh_from(QString());
     if (QTreeWidgetItem* root = ui->treeWidget->topLevelItem(0)) root->setExpanded(true);
+    if (changed) reload_table_views(table);
   });
 }
 
@@ -164,10 +168,23 @@ void MainWindow::delete_col(bool) {
   slot_guard("delete_col", [&] {
     QString table, field;
     if (!current_names(ui->treeWidget, 2, table, field)) return;
-    if (delete_field(ctx, this, table, field) == table_op_result::declined) return;
+    const table_op_result r = delete_field(ctx, this, table, field);
+    if (r == table_op_result::declined) return;
+    const bool changed = server_may_have_changed(r);
     refresh_from(table);
     if (QTreeWidgetItem* root = ui->treeWidget->topLevelItem(0)) root->setExpanded(true);
+    if (changed) reload_table_views(table);
   });
+}
+
+void MainWindow::reload_table_views(const QString& table) {
+  QTabWidget* tabs = ui->tabWidget;
+  QVector<QPointer<data_view>> views;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (auto* view = qobject_cast<data_view*>(tabs->widget(i)); view && page_table(tabs, i) == table) views << view;
+  // Each may ask about its pending edits; a page closed meanwhile is skipped.
+  for (const QPointer<data_view>& view : views)
+    if (view) view->table_changed();
 }
 
 void MainWindow::open_field_page(col_info_mode mode, const QString& table, const QString& field) {
@@ -175,6 +192,8 @@ void MainWindow::open_field_page(col_info_mode mode, const QString& table, const
   if (!page) return;  // the tab was open already and is in front now
   connect(page, &col_info::accepted, this, &MainWindow::tab_accepted);
   connect(page, &col_info::rejected, this, &MainWindow::tab_rejected);
+  connect(page, &col_info::table_changed, this,
+          [this](const QString& changed) { slot_guard("table_changed", [&] { reload_table_views(changed); }); });
 }
 
 void MainWindow::create_table(bool) {

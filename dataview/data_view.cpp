@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QHash>
 #include <QListWidget>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -77,6 +78,10 @@ data_view::data_view(const kk::adt::string::string& table, db_ctx* ctx, QWidget*
     // An immediate update sent before the connection failed: the server may hold it.
     connect(model_, &tab_data_model::update_unknown, this, [this] {
         slot_guard("update_unknown", [&] { ruv::warning(this, tr("apply result"), unknown_outcome_text()); });
+    });
+    // An immediate update that failed: the cell shows the stored value again, and the user is told.
+    connect(model_, &tab_data_model::update_failed, this, [this](const QString& why) {
+        slot_guard("update_failed", [&] { ruv::warning(this, tr("apply result"), why); });
     });
     connect(form_->limit_cb, &QCheckBox::stateChanged, this, &data_view::check_limit);
     connect(form_->limit_sb, qOverload<int>(&QSpinBox::valueChanged), this, &data_view::change_limit);
@@ -191,6 +196,7 @@ data_view::data_view(const kk::adt::string::string& table, db_ctx* ctx, QWidget*
     form_->delete_btn->setEnabled(false);
     form_->fd_wt->raise();  // its expanded list covers the widgets below
 
+    form_->state_lb->hide();
     text_list names, types, attrs;
     sql_fields_of(ctx_, table, names, types, attrs);
     for (auto* n = names.head; n; n = n->next)
@@ -259,7 +265,9 @@ void data_view::restore_inputs(const dataview::view_query& q, bool immediate)
 void data_view::load(const dataview::view_query& q)
 {
     bool editable = false;
-    model_->load(kk::adt::string_from_std(dataview::query_text(q)), false, &editable, nullptr);
+    const std::string statement = dataview::query_text(q);
+    model_->load(kk::adt::string_from_std(statement), false, &editable, nullptr);
+    say_state(load_failure_text(statement));
     const bool immediate = form_->im_cb->isChecked();
     form_->add_btn->setEnabled(editable && !immediate);
     form_->delete_btn->setEnabled(editable && !immediate);
@@ -273,6 +281,64 @@ void data_view::load(const dataview::view_query& q)
     loaded_immediate_ = immediate;
     pending_ = false;  // a load empties the model's edit state
     form_->apply_btn->setEnabled(false);
+}
+
+QString data_view::load_failure_text(const std::string& statement) const
+{
+    const QString table = form_->table_le->text();
+    const QString text = QString::fromStdString(statement);
+    switch (model_->last_load()) {
+    case tab_data_model::load_outcome::ok:
+        return QString();
+    case tab_data_model::load_outcome::not_whole:
+        return tr("the rows of table '%1' are not shown: the statement \"%2\" is not whole sql (check the fields, "
+                  "the filter and the post operate), it was not sent.")
+            .arg(table, text);
+    case tab_data_model::load_outcome::unreadable:
+        return tr("the rows of table '%1' are not shown: the result of \"%2\" could not be read.").arg(table, text);
+    case tab_data_model::load_outcome::failed:
+        break;
+    }
+    const QString why = ruv::wire_failure_text();
+    if (!why.isEmpty()) return tr("the rows of table '%1' are not shown: %2").arg(table, why);
+    return tr("the rows of table '%1' are not shown: the server refused \"%2\".").arg(table, text);
+}
+
+void data_view::say_state(const QString& text)
+{
+    form_->state_lb->setText(text);
+    form_->state_lb->setVisible(!text.isEmpty());
+}
+
+QString data_view::state_text() const { return form_->state_lb->text(); }
+
+void data_view::refill_fields()
+{
+    text_list names, types, attrs;
+    if (!sql_fields_of(ctx_, model_->table_name(), names, types, attrs)) return;
+    QHash<QString, bool> had;
+    QListWidget* l = form_->fd_wt->list();
+    for (int i = 0; i < l->count(); ++i) had.insert(l->item(i)->text(), l->item(i)->checkState() == Qt::Checked);
+    QVector<QPair<QString, bool>> fields;
+    for (auto* n = names.head; n; n = n->next) {
+        const QString name = utf8_text(n->value);
+        fields.push_back({name, had.value(name, true)});
+    }
+    form_->fd_wt->replace_fields(fields);
+}
+
+void data_view::table_changed()
+{
+    slot_guard("table_changed", [&] {
+        if (!may_reload()) {
+            say_state(tr("the table '%1' was changed on the server after these rows were loaded: they may no longer be "
+                         "there. the edits are kept.")
+                          .arg(form_->table_le->text()));
+            return;
+        }
+        refill_fields();  // when it cannot be read, the picker stays and the load says why it failed
+        load(current_query());
+    });
 }
 
 void data_view::update_tab()

@@ -47,6 +47,9 @@ public:
     tab_data_model* model() const { return model_; }
     // The grid holds edits that were not applied yet.
     bool has_pending_edits() const { return pending_; }
+    // What the view says under the grid about its rows (why the last load failed, or that the
+    // table changed since they were loaded); empty when there is nothing to say.
+    QString state_text() const;
     search_tab_dlg* search_dialog() const { return search_; }
     Ui::data_view* form() const { return form_; }
     QAction* filter_merge_action(int i) const { return filter_modes_[i]; }  // replace, &&, ||
@@ -84,6 +87,10 @@ public slots:
     void enable_apply(const bool& f);
     void update_tab();
     void mode_toggled(bool);
+    // This program changed the table on the server (rows or fields): the field list is read
+    // again and the grid reloaded, after asking when edits are pending. Kept edits leave the
+    // view saying that its rows are those of before.
+    void table_changed();
 
     void add_filter(bool);
     void app_filter(bool);
@@ -168,6 +175,12 @@ private:
     QString unknown_outcome_text() const;
     void restore_inputs(const dataview::view_query& q, bool immediate);
     void load(const dataview::view_query& q);
+    // Why the last load shows nothing of the table: empty when it succeeded.
+    QString load_failure_text(const std::string& statement) const;
+    void say_state(const QString& text);
+    // The field picker in the server's field order: fields it had keep their check, new ones
+    // are checked. The picker stays as it was when the list cannot be read.
+    void refill_fields();
 
     Ui::data_view* form_;
     QAction* filter_this_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QListWidgetItem>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -52,6 +53,19 @@ void fld_wt::add_fields(QString f, bool checked)
 }
 
 void fld_wt::cls_fields() { list_->clear(); }
+
+void fld_wt::replace_fields(const QVector<QPair<QString, bool>>& fields)
+{
+    {
+        const QSignalBlocker quiet(list_);
+        list_->clear();
+        for (const auto& f : fields) {
+            auto* item = new QListWidgetItem(f.first, list_);
+            item->setCheckState(f.second ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    show_summary(summary_of_checked());
+}
 
 QListWidget* fld_wt::list() { return list_; }
 

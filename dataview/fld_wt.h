@@ -2,7 +2,9 @@
 // The field picker of the table data view: at rest one read-only line with the chosen
 // field names joined by "|"; while the mouse is over it, the list of every field with a
 // check box, raised over the widgets below. The list's check states are the choice.
+#include <QPair>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 class QLineEdit;
@@ -31,6 +33,9 @@ public slots:
     void leaveEvent(QEvent* e) override;
 
 public:
+    // Puts these fields (name, checked) in place of the list and the summary, without
+    // field_changed: the caller reloads once with the new choice.
+    void replace_fields(const QVector<QPair<QString, bool>>& fields);
     // The checked item texts in list order, joined by "|".
     QString summary_of_checked() const;
     // The summary line (read-only); tests read what it shows.

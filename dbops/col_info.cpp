@@ -6,6 +6,7 @@
 #include "ui_base/seams.h"
 #include "ui_base/slot_guard.h"
 #include "ui_base/utf8.h"
+#include "dbops/table_ops.h"
 #include "query/schema_sql.h"
 #include "ui_col_info.h"
 
@@ -236,11 +237,15 @@ void col_info::apply_add() {
     ruv::information(this, tr("create field result"), tr("create field '%1' is %2!").arg(cell(refused, 0), outcome(false)));
     return;
   }
+  bool changed = false;
   for (int r = static_cast<int>(existing_rows); r < rows; ++r) {
     if (!sql_alter_add(ctx, table, utf8_bytes(cell(r, 0)), utf8_bytes(cell(r, 1)), utf8_bytes(cell(r, 2)))) {
+      changed = changed || statement_may_have_changed(false);
       ruv::information(this, tr("create field result"), tr("create field '%1' is %2!").arg(cell(r, 0), outcome(false)));
+      if (changed) emit table_changed(ui->table_le->text());
       return;
     }
+    changed = true;
     // The field exists now: its row joins the fixed rows, so a retry sends only the rest.
     existing_rows = static_cast<kk::u64>(r) + 1;
     for (int c = 0; c < 3; ++c) {
@@ -249,6 +254,7 @@ void col_info::apply_add() {
     }
   }
   ruv::information(this, tr("create field result"), tr("create all field is %1!").arg(outcome(true)));
+  if (changed) emit table_changed(ui->table_le->text());
   emit accepted();
 }
 
@@ -259,7 +265,9 @@ void col_info::apply_modify() {
   while (row < rows && cell(row, 0) != field) ++row;
   const bool ok = sql_alter_modify(ctx, utf8_bytes(ui->table_le->text()), utf8_bytes(cell(row, 0)),
                                    utf8_bytes(cell(row, 1)), utf8_bytes(cell(row, 2)));
+  const bool changed = statement_may_have_changed(ok);
   ruv::information(this, tr("modify field result"), tr("modify field is %1!").arg(outcome(ok)));
+  if (changed) emit table_changed(ui->table_le->text());
   if (ok) emit accepted();
 }
 
@@ -270,11 +278,13 @@ void col_info::apply_rename() {
   while (row < rows && !(grid->item(row, 0) && (grid->item(row, 0)->flags() & Qt::ItemIsEditable))) ++row;
   const QString old_name = utf8_text(field_name);
   const QString new_name = cell(row, 0);
-  bool ok = false;
+  bool ok = false, changed = false;
   if (row < rows && refused_name(row, row + 1) < 0) {
     ok = sql_alter_rename(ctx, utf8_bytes(ui->table_le->text()), field_name, utf8_bytes(new_name));
+    changed = statement_may_have_changed(ok);
   }
   ruv::information(this, tr("rename field result"),
                    tr("rename field '%1' to '%2' is %3!").arg(old_name, new_name, outcome(ok)));
+  if (changed) emit table_changed(ui->table_le->text());
   if (ok) emit accepted();
 }

@@ -42,6 +42,9 @@ class col_info : public QWidget {
  signals:
   void accepted();
   void rejected();
+  // An apply may have changed the table on the server (a statement succeeded, or its outcome
+  // is unknown); emitted after the result box, before accepted().
+  void table_changed(const QString& table);
 
  public slots:
   void add(bool);

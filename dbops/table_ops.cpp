@@ -8,6 +8,7 @@
 #include "ui_base/utf8.h"
 #include "dbops/window_texts.h"
 #include "query/schema_sql.h"
+#include "query/wire.h"
 
 namespace {
 
@@ -23,6 +24,12 @@ table_op_result told(QWidget* parent, bool ok, const QString& title, const QStri
 }
 
 }  // namespace
+
+bool statement_may_have_changed(bool ok) { return ok || ruv::wire_last().outcome_unknown(); }
+
+bool server_may_have_changed(table_op_result r) {
+  return r != table_op_result::declined && statement_may_have_changed(r == table_op_result::done);
+}
 
 table_op_result drop_table(db_ctx* ctx, QWidget* parent, const QString& table) {
   if (!asked(parent, window_texts::tr("drop table warnning"),

@@ -16,6 +16,12 @@ enum class table_op_result {
   done,      // the statement succeeded; the success box was shown
 };
 
+// A statement just sent may have changed the server: it succeeded (ok), or it failed with
+// its outcome unknown (sent, then the connection went). Ask before any further statement.
+bool statement_may_have_changed(bool ok);
+// The same for an operation: never when the user declined it.
+bool server_may_have_changed(table_op_result r);
+
 table_op_result drop_table(db_ctx* ctx, QWidget* parent, const QString& table);
 table_op_result truncate_table(db_ctx* ctx, QWidget* parent, const QString& table);
 table_op_result delete_field(db_ctx* ctx, QWidget* parent, const QString& table, const QString& field);

@@ -367,6 +367,7 @@ bool tab_data_model::load(const string& text, bool quiet, bool* editable_out, st
   if (!tree || used < len) {
     kk::grammar::grammar_free_tree(tree);
     endResetModel();
+    last_load_ = load_outcome::not_whole;
     return false;
   }
 
@@ -385,6 +386,7 @@ bool tab_data_model::load(const string& text, bool quiet, bool* editable_out, st
   });
   result_table& table = state->table;
   const bool converted = !ran || state->converted;
+  last_load_ = !ran ? load_outcome::failed : converted ? load_outcome::ok : load_outcome::unreadable;
   auto give_up = [&](bool outcome) {
     kk::grammar::grammar_free_tree(tree);
     clear_content();

@@ -79,6 +79,10 @@ class tab_data_model : public QAbstractItemModel {
   // be null) receives whether the rows may be written back; false on every failure.
   bool load(const kk::adt::string::string& text, bool quiet, bool* editable_out,
             kk::adt::string::string* entry_out);
+  // How the last load ended: ok (rows or none), a text the grammar does not take whole (not
+  // sent), a statement that failed (wire_last() tells how), a result that could not be read.
+  enum class load_outcome { ok, not_whole, failed, unreadable };
+  load_outcome last_load() const { return last_load_; }
 
   QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
   QModelIndex parent(const QModelIndex& index) const override;
@@ -156,6 +160,9 @@ class tab_data_model : public QAbstractItemModel {
   void refused(const QString& text);
   // An immediate update was sent and the connection failed before its answer.
   void update_unknown();
+  // An immediate update failed (the server refused it, or it could not be sent): the cell
+  // holds its stored value again; text says which value of which field was not written.
+  void update_failed(const QString& text);
 
  private:
   bool in_range(int row, int column) const;
@@ -213,5 +220,7 @@ class tab_data_model : public QAbstractItemModel {
   bool pending_ = false;
   bool outcome_unknown_ = false;
   bool last_write_unknown_ = false;
+  bool refused_now_ = false;  // the last update_cell was refused before sending
+  load_outcome last_load_ = load_outcome::ok;
   QString last_refusal_;
 };

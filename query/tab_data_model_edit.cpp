@@ -51,6 +51,7 @@ void tab_data_model::note_write(bool answered_ok) {
 }
 
 void tab_data_model::refuse(const QString& text) {
+  refused_now_ = true;
   last_refusal_ = text;
   Q_EMIT refused(last_refusal_);
 }
@@ -99,9 +100,8 @@ bool tab_data_model::setData(const QModelIndex& index, const QVariant& value, in
     bool written = true;
     const bool on_server = row_ids_[slot] != new_row_id && !new_items_.find(id);
     if (immediate && on_server && is_modified(col, slot)) {
-      if (update_cell(row, column)) {
-        item.stored = item.value;
-        // Written: the cell shows as unchanged again.
+      // The cell holds what the server holds (stored), unmarked as an unchanged cell.
+      auto as_on_server = [&] {
         if (marks_of(col, slot).found)
           paint_marks(col, slot);
         else
@@ -109,11 +109,32 @@ bool tab_data_model::setData(const QModelIndex& index, const QVariant& value, in
         if (changed_items_.erase_key(id)) --changed_count_;
         notify_changed();
         Q_EMIT dataChanged(index, index, {Qt::EditRole, Qt::FontRole, Qt::BackgroundRole});
+      };
+      if (update_cell(row, column)) {
+        item.stored = item.value;
+        as_on_server();
         return true;
       }
-      // Not written: the edit stays pending, marked, for the next apply.
       written = false;
-      if (last_write_unknown_) Q_EMIT update_unknown();
+      if (last_write_unknown_) {
+        // Sent and lost: the server may hold the value. The edit stays pending, marked.
+        Q_EMIT update_unknown();
+      } else {
+        // Not written: the cell shows the value the server holds again.
+        item.value = item.stored;
+        as_on_server();
+        // A value refused before sending was said already (refused).
+        if (!refused_now_) {
+          QString text = QCoreApplication::translate("tab_data_model",
+                                                     "writing the value '%1' into field '%2' failed! the cell shows the "
+                                                     "stored value again.")
+                             .arg(value.toString(), headers_[col].shown);
+          const QString why = ruv::wire_failure_text();  // when the connection was the cause
+          if (!why.isEmpty()) text += QLatin1Char('\n') + why;
+          Q_EMIT update_failed(text);
+        }
+        return false;
+      }
     }
     paint_marks(col, slot);
     if (is_modified(col, slot)) {
@@ -189,6 +210,7 @@ bool tab_data_model::removeRows(int row, int count, const QModelIndex& parent) {
 
 bool tab_data_model::update_cell(int row, int column) {
   last_write_unknown_ = false;
+  refused_now_ = false;
   if (!in_range(row, column) || table_name_.size == 0) return false;
   const u32 slot = rows_[std::size_t(row)];
   if (row_ids_[slot] == new_row_id) return false;

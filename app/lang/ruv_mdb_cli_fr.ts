@@ -1352,6 +1352,26 @@ Recharger la table pour voir ce que le serveur détient (les modifications non a
         <source>the text leaves a string or character, a name in brackets, a block comment or a parenthesis open at its end: a clause joined to it could be read into it. it is left as it is.</source>
         <translation>le texte laisse une chaîne ou un caractère, un nom entre crochets, un commentaire de bloc ou une parenthèse ouverts à sa fin : une clause qui lui serait jointe pourrait y être lue. il est laissé tel quel.</translation>
     </message>
+    <message>
+        <source>the rows of table &apos;%1&apos; are not shown: the statement &quot;%2&quot; is not whole sql (check the fields, the filter and the post operate), it was not sent.</source>
+        <translation>Les lignes de la table « %1 » ne sont pas affichées : l&apos;instruction « %2 » n&apos;est pas du SQL complet (vérifiez les champs, le filtre et le post-traitement), elle n&apos;a pas été envoyée.</translation>
+    </message>
+    <message>
+        <source>the rows of table &apos;%1&apos; are not shown: the result of &quot;%2&quot; could not be read.</source>
+        <translation>Les lignes de la table « %1 » ne sont pas affichées : le résultat de « %2 » n&apos;a pas pu être lu.</translation>
+    </message>
+    <message>
+        <source>the rows of table &apos;%1&apos; are not shown: %2</source>
+        <translation>Les lignes de la table « %1 » ne sont pas affichées : %2</translation>
+    </message>
+    <message>
+        <source>the rows of table &apos;%1&apos; are not shown: the server refused &quot;%2&quot;.</source>
+        <translation>Les lignes de la table « %1 » ne sont pas affichées : le serveur a refusé « %2 ».</translation>
+    </message>
+    <message>
+        <source>the table &apos;%1&apos; was changed on the server after these rows were loaded: they may no longer be there. the edits are kept.</source>
+        <translation>La table « %1 » a été modifiée sur le serveur après le chargement de ces lignes : elles n&apos;y sont peut-être plus. Les modifications sont conservées.</translation>
+    </message>
 </context>
 <context>
     <name>db_ctx</name>
@@ -2283,6 +2303,10 @@ Recharger la table pour voir ce que le serveur détient (les modifications non a
     <message>
         <source>the field of column %1 has no name, its cells can not be written!</source>
         <translation>Le champ de la colonne %1 n&apos;a pas de nom, ses cellules ne peuvent pas être écrites&#xa0;!</translation>
+    </message>
+    <message>
+        <source>writing the value &apos;%1&apos; into field &apos;%2&apos; failed! the cell shows the stored value again.</source>
+        <translation>L&apos;écriture de la valeur « %1 » dans le champ « %2 » a échoué ! La cellule affiche de nouveau la valeur enregistrée.</translation>
     </message>
 </context>
 <context>

@@ -1352,6 +1352,26 @@ reload the table to see what the server holds (the edits not applied are dropped
         <source>the text leaves a string or character, a name in brackets, a block comment or a parenthesis open at its end: a clause joined to it could be read into it. it is left as it is.</source>
         <translation>テキストの末尾で文字列・文字、角括弧の名前、ブロックコメント、または括弧が閉じられていません。結合した句がその中に読み込まれる可能性があるため、そのままにします。</translation>
     </message>
+    <message>
+        <source>the rows of table &apos;%1&apos; are not shown: the statement &quot;%2&quot; is not whole sql (check the fields, the filter and the post operate), it was not sent.</source>
+        <translation>テーブル「%1」の行は表示されていません: 文「%2」は完全な SQL ではありません（フィールド、フィルター、後処理を確認してください）。送信されていません。</translation>
+    </message>
+    <message>
+        <source>the rows of table &apos;%1&apos; are not shown: the result of &quot;%2&quot; could not be read.</source>
+        <translation>テーブル「%1」の行は表示されていません: 「%2」の結果を読み取れませんでした。</translation>
+    </message>
+    <message>
+        <source>the rows of table &apos;%1&apos; are not shown: %2</source>
+        <translation>テーブル「%1」の行は表示されていません: %2</translation>
+    </message>
+    <message>
+        <source>the rows of table &apos;%1&apos; are not shown: the server refused &quot;%2&quot;.</source>
+        <translation>テーブル「%1」の行は表示されていません: サーバーが「%2」を拒否しました。</translation>
+    </message>
+    <message>
+        <source>the table &apos;%1&apos; was changed on the server after these rows were loaded: they may no longer be there. the edits are kept.</source>
+        <translation>これらの行の読み込み後にサーバー上のテーブル「%1」が変更されました: 行はもう存在しない可能性があります。編集は保持されています。</translation>
+    </message>
 </context>
 <context>
     <name>db_ctx</name>
@@ -2283,6 +2303,10 @@ reload the table to see what the server holds (the edits not applied are dropped
     <message>
         <source>the field of column %1 has no name, its cells can not be written!</source>
         <translation>列 %1 のフィールドには名前がないため、そのセルは書き込めません！</translation>
+    </message>
+    <message>
+        <source>writing the value &apos;%1&apos; into field &apos;%2&apos; failed! the cell shows the stored value again.</source>
+        <translation>値「%1」をフィールド「%2」に書き込めませんでした！セルには保存されている値が再び表示されます。</translation>
     </message>
 </context>
 <context>

@@ -1352,6 +1352,26 @@ reload the table to see what the server holds (the edits not applied are dropped
         <source>the text leaves a string or character, a name in brackets, a block comment or a parenthesis open at its end: a clause joined to it could be read into it. it is left as it is.</source>
         <translation>文本末尾有未闭合的字符串或字符、方括号名称、块注释或括号：连接到它的子句可能被读入其中。保持原样。</translation>
     </message>
+    <message>
+        <source>the rows of table &apos;%1&apos; are not shown: the statement &quot;%2&quot; is not whole sql (check the fields, the filter and the post operate), it was not sent.</source>
+        <translation>表“%1”的行未显示：语句“%2”不是完整的 SQL（请检查字段、过滤和后处理），未发送。</translation>
+    </message>
+    <message>
+        <source>the rows of table &apos;%1&apos; are not shown: the result of &quot;%2&quot; could not be read.</source>
+        <translation>表“%1”的行未显示：无法读取“%2”的结果。</translation>
+    </message>
+    <message>
+        <source>the rows of table &apos;%1&apos; are not shown: %2</source>
+        <translation>表“%1”的行未显示：%2</translation>
+    </message>
+    <message>
+        <source>the rows of table &apos;%1&apos; are not shown: the server refused &quot;%2&quot;.</source>
+        <translation>表“%1”的行未显示：服务器拒绝了“%2”。</translation>
+    </message>
+    <message>
+        <source>the table &apos;%1&apos; was changed on the server after these rows were loaded: they may no longer be there. the edits are kept.</source>
+        <translation>加载这些行之后，服务器上的表“%1”已被更改：这些行可能已不存在。编辑已保留。</translation>
+    </message>
 </context>
 <context>
     <name>db_ctx</name>
@@ -2283,6 +2303,10 @@ reload the table to see what the server holds (the edits not applied are dropped
     <message>
         <source>the field of column %1 has no name, its cells can not be written!</source>
         <translation>第 %1 列的字段没有名称，无法写入其单元格！</translation>
+    </message>
+    <message>
+        <source>writing the value &apos;%1&apos; into field &apos;%2&apos; failed! the cell shows the stored value again.</source>
+        <translation>将值“%1”写入字段“%2”失败！单元格重新显示已保存的值。</translation>
     </message>
 </context>
 <context>

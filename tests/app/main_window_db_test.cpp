@@ -181,10 +181,12 @@ class main_window_db_test : public QObject {
 
   void tree_caches_icons_and_quiet_log();
   void current_item_and_actions_follow_the_tree();
+  void field_actions_follow_what_the_tree_shows();
   void first_refresh_failing_leaves_the_root();
   void refresh_closes_pages_of_vanished_tables_data();
   void refresh_closes_pages_of_vanished_tables();
   void data_view_with_unapplied_edits_outlives_its_table();
+  void data_views_follow_their_tables_changes();
   void closing_over_unapplied_edits_asks_first();
   void unapplied_edits_are_asked_about_before_anything_is_written_data();
   void unapplied_edits_are_asked_about_before_anything_is_written();
@@ -284,6 +286,67 @@ void main_window_db_test::current_item_and_actions_follow_the_tree() {
   child<QAction>(f.w.get(), "drop_act")->setEnabled(true);
   f.trigger("drop_act");
   QCOMPARE(f.boxes(), QStringList{});
+}
+
+// A collapse leaves the current field hidden under its table: its actions go off, in the tool
+// bar and the tree's menu, and nothing offers the hidden field; expanded again, they come back.
+void main_window_db_test::field_actions_follow_what_the_tree_shows() {
+  fixture f;
+  QVERIFY(f.db.create_table("t", fields({"a", "b"})));
+  QVERIFY(f.db.create_table("u", fields({"c"})));
+  f.open();
+  f.w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+  f.select({"t", "b"});
+  const char* const field_actions[] = {"delete_col_act", "rename_col_act", "modify_col_act"};
+  auto buttons_enabled = [&] {
+    QStringList out;
+    for (const char* name : field_actions)
+      if (f.ui()->toolBar->widgetForAction(child<QAction>(f.w.get(), name))->isEnabled()) out << name;
+    return out;
+  };
+  QCOMPARE(buttons_enabled(), (QStringList{"delete_col_act", "rename_col_act", "modify_col_act"}));
+
+  // The user clicks t's branch mark.
+  auto click_branch = [&](const QStringList& path) {
+    const QRect r = f.tree()->visualItemRect(f.item(path));
+    QTest::mouseClick(f.tree()->viewport(), Qt::LeftButton, {}, QPoint(r.left() - f.tree()->indentation() / 2, r.center().y()));
+  };
+  click_branch({"t"});
+  QVERIFY(!f.item({"t"})->isExpanded());
+  QCOMPARE(f.tree()->currentItem(), f.item({"t", "b"}));  // still current, not shown
+  QCOMPARE(buttons_enabled(), QStringList{});
+  QCOMPARE(f.menu(), QStringList{});
+  for (const char* name : field_actions) {
+    QTest::mouseClick(f.ui()->toolBar->widgetForAction(child<QAction>(f.w.get(), name)), Qt::LeftButton);
+    child<QAction>(f.w.get(), name)->setEnabled(true);  // reached anyway (a shortcut, a queued trigger)
+    f.since_now();
+    f.trigger(name);
+    QCOMPARE(f.boxes(), QStringList{});
+    QCOMPARE(f.titles(), QStringList{});
+  }
+  QCOMPARE(f.sent(), QStringList{});
+  QVERIFY(f.db.table("t")->fields.size() == 2);
+
+  // The root collapsed hides every table: none is offered either.
+  f.select({"u"});
+  QCOMPARE(f.menu().first(), QString("drop(&d)"));
+  click_branch({});
+  QVERIFY(!f.tree()->topLevelItem(0)->isExpanded());
+  QCOMPARE(f.menu(), QStringList{});
+  QVERIFY(!child<QAction>(f.w.get(), "drop_act")->isEnabled());
+  click_branch({});
+  QCOMPARE(f.menu().first(), QString("drop(&d)"));
+
+  click_branch({"t"});
+  f.select({"t", "b"});
+  click_branch({"t"});
+  QCOMPARE(buttons_enabled(), QStringList{});
+  click_branch({"t"});
+  QVERIFY(f.item({"t"})->isExpanded());
+  QCOMPARE(f.tree()->currentItem(), f.item({"t", "b"}));
+  QCOMPARE(buttons_enabled(), (QStringList{"delete_col_act", "rename_col_act", "modify_col_act"}));
+  QCOMPARE(f.menu(), (QStringList{"delete(&d)", "rename(&r)", "modify(&m)"}));
 }
 
 void main_window_db_test::first_refresh_failing_leaves_the_root() {
@@ -403,6 +466,111 @@ void main_window_db_test::data_view_with_unapplied_edits_outlives_its_table() {
   QCOMPARE(f.titles(), QStringList{"data of table: t"});
   QCOMPARE(view->model()->data(view->model()->index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("uno"));
   QVERIFY(view->has_pending_edits());
+}
+
+// What this window changes of a table reaches the table's open data view at once: it reads
+// the fields again and reloads (or goes with the table). An immediate edit of a renamed field
+// is written under its new name.
+void main_window_db_test::data_views_follow_their_tables_changes() {
+  struct change {
+    const char* name;
+    std::function<void(fixture&)> run;
+    QStringList headers;  // of the view after the change; empty: the view is gone
+    int rows;
+  };
+  auto field_page = [](fixture& f) { return f.tabs()->widget(f.tabs()->count() - 1); };
+  const std::vector<change> changes = {
+      {"truncate",
+       [](fixture& f) {
+         f.select({"t"});
+         f.prompt.answers = {QMessageBox::Yes};
+         f.trigger("truncate_act");
+       },
+       {"id", "s"},
+       0},
+      {"delete field",
+       [](fixture& f) {
+         f.select({"t", "s"});
+         f.prompt.answers = {QMessageBox::Yes};
+         f.trigger("delete_col_act");
+       },
+       {"id"},
+       2},
+      {"add field",
+       [&](fixture& f) {
+         f.select({"t"});
+         f.trigger("new_field_act");
+         child<QPushButton>(field_page(f), "add_btn")->click();
+         child<QPushButton>(field_page(f), "apply_btn")->click();
+       },
+       {"id", "s", "f3"},
+       2},
+      {"modify field",
+       [&](fixture& f) {
+         f.select({"t", "id"});
+         f.trigger("modify_col_act");
+         QTableWidget* grid = child<QTableWidget>(field_page(f), "tableWidget");
+         grid->item(0, 1)->setText("i64");
+         child<QPushButton>(field_page(f), "apply_btn")->click();
+       },
+       {"id", "s"},
+       2},
+      {"rename field",
+       [&](fixture& f) {
+         f.select({"t", "s"});
+         f.trigger("rename_col_act");
+         child<QTableWidget>(field_page(f), "tableWidget")->item(1, 0)->setText("x");
+         child<QPushButton>(field_page(f), "apply_btn")->click();
+       },
+       {"id", "x"},
+       2},
+      {"drop",
+       [](fixture& f) {
+         f.select({"t"});
+         f.prompt.answers = {QMessageBox::Yes};
+         f.trigger("drop_act");
+       },
+       {},
+       0},
+  };
+  for (const change& c : changes) {
+    fixture f;
+    QVERIFY(f.db.create_table("t", {{"id", ftype::i32, "false"}, {"s", ftype::str, "false"}}));
+    QVERIFY(f.db.insert("t", {peer::value::sint(ftype::i32, 1), peer::value::text("one")}));
+    QVERIFY(f.db.insert("t", {peer::value::sint(ftype::i32, 2), peer::value::text("two")}));
+    f.open();
+    f.select({"t"});
+    f.trigger("view_data_act");
+    QPointer<data_view> view = qobject_cast<data_view*>(f.tabs()->widget(0));
+    QVERIFY(view);
+    child<QCheckBox>(view, "im_cb")->setChecked(true);
+    f.since_now();
+    c.run(f);
+    f.deferred_deletes();
+    if (c.headers.isEmpty()) {
+      QVERIFY2(!view, c.name);
+      QCOMPARE(f.titles(), QStringList{});
+      continue;
+    }
+    QVERIFY2(view, c.name);
+    QCOMPARE(f.titles(), QStringList{"data of table: t"});
+    tab_data_model* m = view->model();
+    QStringList headers;
+    for (int i = 0; i < m->columnCount(); ++i) headers << m->headerData(i, Qt::Horizontal).toString();
+    QCOMPARE(headers, c.headers);
+    QCOMPARE(m->rowCount(), c.rows);
+    QVERIFY2(f.sent().last().startsWith("select " + c.headers.join(", ") + " from t"), qPrintable(f.sent().join(" | ")));
+    QCOMPARE(view->state_text(), QString());
+    if (c.rows == 0) continue;
+    // The last column edited in the grid goes to the server under the field's name now.
+    const int last = m->columnCount() - 1;
+    const QVariant value = m->data(m->index(0, last), Qt::EditRole).type() == QVariant::String ? QVariant("uno") : QVariant(7);
+    f.since_now();
+    QVERIFY2(m->setData(m->index(0, last), value, Qt::EditRole), c.name);
+    QCOMPARE(f.sent().size(), 1);
+    QVERIFY2(f.sent()[0].startsWith("update t set " + c.headers.last() + " = "), qPrintable(f.sent()[0]));
+    QVERIFY(!view->has_pending_edits());
+  }
 }
 
 void main_window_db_test::closing_over_unapplied_edits_asks_first() {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
+#include <QLabel>
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QLineEdit>
@@ -81,6 +83,36 @@ class data_view_test : public QObject {
     QString cell(data_view& v, int row, int column)
     {
         return v.model()->data(v.model()->index(row, column), Qt::DisplayRole).toString();
+    }
+
+    // Types into the grid's cell as a user does: the first key opens the editor, the rest go to
+    // it, Enter commits.
+    void type_into(data_view& v, int row, int column, const QString& text)
+    {
+        QTableView* dv = v.form()->dv;
+        dv->setFocus();
+        dv->setCurrentIndex(v.model()->index(row, column));
+        QTest::keyClicks(dv, text.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        if (!editor || editor == dv) QFAIL("the key opened no editor");
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        qApp->processEvents();  // the delegate commits from a queued call
+    }
+    void show_active(data_view& v)
+    {
+        v.resize(1037, 413);
+        v.show();
+        QApplication::setActiveWindow(&v);
+        if (!QTest::qWaitForWindowActive(&v)) QFAIL("the view never became active");
+    }
+    QColor cell_pixel(data_view& v, int row, int column)
+    {
+        qApp->processEvents();
+        QTableView* dv = v.form()->dv;
+        const QRect r = dv->visualRect(v.model()->index(row, column));
+        return dv->viewport()->grab().toImage().pixelColor(r.topLeft() + QPoint(3, 3));
     }
 
 private slots:
@@ -356,6 +388,158 @@ private slots:
         QVERIFY(ruv::wire_connect("127.0.0.1", server.port(), "u", "p"));
         QVERIFY(!v->model()->apply_edits());  // not sent again without the user's word
         QVERIFY(v->model()->outcome_unknown());
+    }
+
+    // The rows' slots keep the server's order (one, two, three); sorted by s either way, the
+    // second row shows "three", the third slot. The edit reaches that row on the server.
+    void an_immediate_edit_after_sorting_writes_the_row_it_shows()
+    {
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            cleanup();
+            init();
+            auto v = open_t();
+            show_active(*v);
+            v->form()->im_cb->setChecked(true);
+            v->form()->dv->sortByColumn(1, order);
+            QCOMPARE(cell(*v, 1, 1), QString("three"));
+            sent();
+            type_into(*v, 1, 0, "9");
+            QCOMPARE(sent(), QStringList{"update t set a = 9 where __id == 3"});
+            QCOMPARE(db.table("t")->rows[2].values[0].i, int64_t(9));
+            QCOMPARE(db.table("t")->rows[0].values[0].i, int64_t(1));
+            QCOMPARE(db.table("t")->rows[1].values[0].i, int64_t(2));
+            QCOMPARE(cell(*v, 1, 0), QString("9"));
+            QCOMPARE(cell(*v, 1, 1), QString("three"));
+            QVERIFY(!v->form()->apply_btn->isEnabled());
+            QVERIFY(!v->has_pending_edits());
+        }
+    }
+
+    // Immediate mode: an update the server refuses puts the stored value back (no mark, nothing
+    // pending) and says it failed; the same cell edited again and written is not pending either:
+    // Apply stays disabled and Cancel closes without a question.
+    void a_refused_immediate_update_shows_the_stored_value_again()
+    {
+        auto v = open_t();
+        show_active(*v);
+        v->form()->im_cb->setChecked(true);
+        const QColor plain = cell_pixel(*v, 0, 1);
+        server.push_reply(peer::send(peer::fail_reply()));
+        sent();
+        type_into(*v, 0, 1, "uno");
+        QCOMPARE(prompt->boxes.size(), size_t(1));
+        QCOMPARE(prompt->boxes[0].title, QString("apply result"));
+        QCOMPARE(prompt->last_text(), QString("writing the value 'uno' into field 's' failed! the cell shows the stored value again."));
+        QCOMPARE(cell(*v, 0, 1), QString("one"));
+        QVERIFY(!v->model()->data(v->model()->index(0, 1), Qt::FontRole).value<QFont>().italic());
+        v->form()->dv->setCurrentIndex(v->model()->index(2, 2));  // the cell shows unselected
+        QCOMPARE(cell_pixel(*v, 0, 1), plain);
+        QVERIFY(!v->form()->apply_btn->isEnabled());
+        QVERIFY(!v->has_pending_edits());
+        QCOMPARE(db.table("t")->rows[0].values[1].s, std::string("one"));
+
+        type_into(*v, 0, 1, "uno");
+        QCOMPARE(sent().last(), QString("update t set s = \"uno\" where __id == 1"));
+        QCOMPARE(db.table("t")->rows[0].values[1].s, std::string("uno"));
+        QCOMPARE(cell(*v, 0, 1), QString("uno"));
+        QVERIFY(!v->form()->apply_btn->isEnabled());
+        QSignalSpy closed(v.get(), &data_view::rejected);
+        v->form()->cancel_btn->click();
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(prompt->boxes.size(), size_t(1));  // no question at close
+    }
+
+    // The same after an update whose answer was lost: it stays pending until the cell is
+    // written again; then nothing is pending.
+    void a_lost_immediate_update_written_again_is_no_longer_pending()
+    {
+        const back_to_server after{server.port()};
+        peer::fault_proxy proxy(server.port());
+        proxy.add_rule(peer::on_statement(peer::fault::cut, "update"));
+        QVERIFY(ruv::wire_connect("127.0.0.1", proxy.port(), "u", "p"));
+        auto v = open_t();
+        show_active(*v);
+        v->form()->im_cb->setChecked(true);
+        type_into(*v, 0, 1, "uno");
+        QCOMPARE(proxy.counts().cuts, size_t(1));
+        QVERIFY(v->has_pending_edits());
+        QVERIFY(ruv::wire_connect("127.0.0.1", server.port(), "u", "p"));
+        sent();
+        type_into(*v, 0, 1, "eins");
+        QCOMPARE(sent(), QStringList{"update t set s = \"eins\" where __id == 1"});
+        QCOMPARE(db.table("t")->rows[0].values[1].s, std::string("eins"));
+        QVERIFY(!v->has_pending_edits());
+        QVERIFY(!v->form()->apply_btn->isEnabled());
+        v->form()->dv->setCurrentIndex(v->model()->index(2, 2));
+        QCOMPARE(cell_pixel(*v, 0, 1), cell_pixel(*v, 1, 1));  // no edit mark left
+        const size_t boxes = prompt->boxes.size();
+        QSignalSpy closed(v.get(), &data_view::rejected);
+        v->form()->cancel_btn->click();
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(prompt->boxes.size(), boxes);
+    }
+
+    // The table changed on the server (by this program): the view reads the fields again, keeps
+    // the choice of the fields it had, checks new ones, and reloads.
+    void a_changed_table_is_read_again()
+    {
+        auto v = open_t();
+        v->form()->fd_wt->list()->item(2)->setCheckState(Qt::Unchecked);  // d
+        QVERIFY(db.run("alter table t rename s x;").ok);
+        QVERIFY(db.run("alter table t add e i32( false );").ok);
+        sent();
+        v->table_changed();
+        QCOMPARE(sent(), (QStringList{"fields_of t;", "select a, x, e from t where first 1000;"}));
+        QCOMPARE(v->form()->fd_wt->summary_line()->text(), QString("a|x|e"));
+        QCOMPARE(v->model()->headerData(1, Qt::Horizontal).toString(), QString("x"));
+        QCOMPARE(cell(*v, 0, 1), QString("one"));
+        QCOMPARE(v->state_text(), QString());
+
+        // Edits pending: asked first; No keeps them, and the view says its rows are of before.
+        QVERIFY(v->model()->setData(v->model()->index(0, 1), QString("uno"), Qt::EditRole));
+        QVERIFY(db.run("truncate table t;").ok);
+        sent();
+        prompt->answers = {QMessageBox::No};
+        v->table_changed();
+        QCOMPARE(prompt->boxes.size(), size_t(1));
+        QCOMPARE(sent(), QStringList());
+        QCOMPARE(cell(*v, 0, 1), QString("uno"));
+        QVERIFY(v->has_pending_edits());
+        QCOMPARE(v->state_text(), QString("the table 't' was changed on the server after these rows were loaded: they may "
+                                          "no longer be there. the edits are kept."));
+        QVERIFY(!v->form()->state_lb->isHidden());
+        prompt->answers = {QMessageBox::Yes};
+        v->table_changed();
+        QCOMPARE(v->model()->rowCount(), 0);
+        QVERIFY(!v->has_pending_edits());
+        QCOMPARE(v->state_text(), QString());
+        QVERIFY(v->form()->state_lb->isHidden());
+    }
+
+    // A load that shows nothing of the table says why under the grid; the next good one clears it.
+    void a_failed_reload_says_why_in_the_view()
+    {
+        auto v = open_t();
+        QVERIFY(v->form()->state_lb->isHidden());
+        server.push_reply(peer::send(peer::fail_reply()));
+        v->form()->filter_cb->setCurrentText("a == 1");
+        QCOMPARE(v->state_text(),
+                 QString("the rows of table 't' are not shown: the server refused \"select a, s, d from t where first 1000 && a == 1;\"."));
+        QVERIFY(!v->form()->state_lb->isHidden());
+        v->form()->filter_cb->setCurrentText("a == (");
+        QCOMPARE(v->state_text(), QString("the rows of table 't' are not shown: the statement \"select a, s, d from t where first "
+                                          "1000 && a == (;\" is not whole sql (check the fields, the filter and the post "
+                                          "operate), it was not sent."));
+        {
+            const back_to_server after{server.port()};
+            ruv::wire_exit();
+            v->form()->filter_cb->setCurrentText("a == 2");
+            QCOMPARE(v->state_text(), QString("the rows of table 't' are not shown: there is no connection to the server."));
+        }
+        v->form()->filter_cb->setCurrentText("a == 3");
+        QCOMPARE(v->model()->rowCount(), 1);
+        QCOMPARE(v->state_text(), QString());
+        QVERIFY(v->form()->state_lb->isHidden());
     }
 
     void a_reload_over_pending_edits_asks_first()

@@ -137,18 +137,54 @@ TEST_F(edit_fixture, immediate_mode_writes_each_changed_cell) {
   EXPECT_FALSE(m.data(m.index(0, 1), Qt::FontRole).isValid()) << "written: no mark";
   EXPECT_EQ(changed.count(), 0);
 
-  // A failed write keeps the edit, marked and pending, for the next apply.
+  // A write the server refused puts the stored value back, unmarked and not pending, and says so.
+  QSignalSpy failed(&m, &tab_data_model::update_failed);
+  QSignalSpy repainted(&m, &QAbstractItemModel::dataChanged);
   srv.peer.push_reply(peer::send(peer::fail_reply()));
   EXPECT_FALSE(set(1, 0, QString("w")));
-  EXPECT_EQ(m.data(m.index(1, 0), Qt::EditRole).toString(), "w");
-  EXPECT_TRUE(m.data(m.index(1, 0), Qt::FontRole).value<QFont>().italic());
-  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(m.data(m.index(1, 0), Qt::EditRole).toString(), "r");
+  EXPECT_EQ(m.data(m.index(1, 0), Qt::DisplayRole).toString(), "r");
+  EXPECT_FALSE(m.data(m.index(1, 0), Qt::FontRole).isValid()) << "no mark, as a written cell";
+  EXPECT_FALSE(m.data(m.index(1, 0), Qt::BackgroundRole).isValid());
+  EXPECT_EQ(changed.count(), 0);
+  ASSERT_EQ(failed.count(), 1);
+  EXPECT_EQ(failed[0][0].toString(), "writing the value 'w' into field 'a' failed! the cell shows the stored value again.");
+  ASSERT_EQ(repainted.count(), 1);
+  EXPECT_EQ(repainted[0][0].toModelIndex(), m.index(1, 0));
   // Rows not yet on the server are never written one cell at a time.
   EXPECT_TRUE(m.insertRows(2, 1));
   EXPECT_TRUE(set(2, 0, QString("n")));
   EXPECT_EQ(sent().size(), 2u);
   EXPECT_TRUE(m.apply_edits());
-  EXPECT_EQ(sent().back(), "atom_exec  update t set a = \"w\" where __id == 7; insert into t ( a, b ) values ( \"n\", \"abc\" ); commit;");
+  EXPECT_EQ(sent().back(), "atom_exec  insert into t ( a, b ) values ( \"n\", \"abc\" ); commit;");
+}
+
+// Immediate mode over a sorted grid: each edit goes to the row id of the row it shows.
+TEST_F(edit_fixture, immediate_writes_follow_the_sorted_rows) {
+  struct step {
+    Qt::SortOrder order;
+    int row;
+    const char* statement;
+  };
+  // a: p (id 5), r (id 7).
+  const step steps[] = {
+      {Qt::DescendingOrder, 0, "update t set b = \"v0\" where __id == 7"},
+      {Qt::DescendingOrder, 1, "update t set b = \"v1\" where __id == 5"},
+      {Qt::AscendingOrder, 0, "update t set b = \"v2\" where __id == 5"},
+      {Qt::AscendingOrder, 1, "update t set b = \"v3\" where __id == 7"},
+  };
+  m.immediate = true;
+  int n = 0;
+  for (const step& s : steps) {
+    m.sort(0, s.order);
+    const QString value = QString("v%1").arg(n++);
+    EXPECT_TRUE(set(s.row, 1, value));
+    EXPECT_EQ(sent().back(), s.statement);
+    EXPECT_EQ(m.data(m.index(s.row, 1)).toString(), value) << s.statement;
+    EXPECT_EQ(m.data(m.index(s.row, 0)).toString(), s.row == (s.order == Qt::AscendingOrder ? 0 : 1) ? "p" : "r");
+  }
+  EXPECT_TRUE(m.apply_edits()) << "nothing left pending";
+  EXPECT_EQ(sent().size(), 4u);
 }
 
 TEST_F(edit_fixture, a_failed_batch_keeps_every_edit) {

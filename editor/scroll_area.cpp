@@ -138,6 +138,20 @@ QRect scrollarea::view_rect() const {
   return {-static_cast<int>(off_x_), -static_cast<int>(off_y_), view_width(), view_height()};
 }
 
+void scrollarea::show_needed_bars() {
+  // A bar is needed when the inner widget does not fit the view it leaves: the area less the
+  // other bar when that one is needed. (The bars' current lengths may be of a view before a
+  // resize, or count a bar that is about to go.)
+  const kk::i64 iw = widget_->width(), ih = inner_height();
+  bool need_h = h_ && iw > width(), need_v = v_ && ih > height();
+  for (int i = 0; i < 2; ++i) {
+    need_h = h_ && iw > width() - (need_v ? scrollbar::thickness : 0);
+    need_v = v_ && ih > height() - (need_h ? scrollbar::thickness : 0);
+  }
+  if (h_) h_->setVisible(need_h);
+  if (v_) v_->setVisible(need_v);
+}
+
 void scrollarea::place_bars() {
   if (h_) h_->move(0, h_->isHidden() ? height() : height() - scrollbar::thickness);
   if (v_) v_->move(v_->isHidden() ? width() : width() - scrollbar::thickness, 0);
@@ -188,13 +202,12 @@ void scrollarea::scroll_v() {
 
 QRect scrollarea::update_bars(const QPoint& c, QSize extent) {
   if (!widget_) return {};
-  if (h_) h_->setVisible(h_->length() <= widget_->width());
-  if (v_) v_->setVisible(v_->length() <= inner_height());
+  show_needed_bars();
   place_bars();
   // One axis: the bar, the inner size along it, the cursor coordinate and the offset.
   auto fit = [&](scrollbar* bar, kk::i64 inner, int c_at, int c_extent, double& off, bool horizontal) {
     const int view = horizontal ? view_width() : view_height();
-    if (bar->length() >= inner) {
+    if (bar->isHidden()) {
       bar->set_length(view);
       if (horizontal) bar->move(0, view_height());
       else bar->move(view_width(), 0);
@@ -244,6 +257,7 @@ QRect scrollarea::update_bars(const QPoint& c, QSize extent) {
 void scrollarea::resizeEvent(QResizeEvent* e) {
   const QSize s = e->size();
   if (widget_) {
+    show_needed_bars();
     const double iw = widget_->width(), ih = static_cast<double>(inner_height());
     if (h_) {
       const int avail = s.width() - (v_ && !v_->isHidden() ? scrollbar::thickness : 0);
@@ -252,7 +266,6 @@ void scrollarea::resizeEvent(QResizeEvent* e) {
       h_->move(0, s.height() - scrollbar::thickness);
       h_->set_pos(ratio(off_x_, iw) * h_->length());
       h_->set_thumb(avail * ratio(avail, iw));
-      h_->setVisible(h_->length() <= iw);
       h_->update();
     }
     if (v_) {
@@ -262,7 +275,6 @@ void scrollarea::resizeEvent(QResizeEvent* e) {
       v_->move(s.width() - scrollbar::thickness, 0);
       v_->set_pos(ratio(off_y_, ih) * v_->length());
       v_->set_thumb(avail * ratio(avail, ih));
-      v_->setVisible(v_->length() <= ih);
       v_->update();
     }
   }

@@ -110,6 +110,8 @@ class scrollarea : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  // Shows each bar exactly when the inner widget does not fit the view it would leave.
+  void show_needed_bars();
   void place_bars();
   int inner_y() const;
 

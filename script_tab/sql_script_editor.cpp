@@ -191,15 +191,20 @@ void sql_script_editor::change_layout() {
   slot_guard("change_layout", [&] {
     gutter_->set_line_count(editor_->line_count());
     gutter_->set_current_line(static_cast<kk::u64>(std::max(0, editor_->cursor_line())));
-    // The editor is sized to its text and never smaller than the view.
-    const QSize fill = view_fill();
-    if (editor_->fill_size() != fill) editor_->set_fill_size(fill);
-    editor_->move(gutter_->width() + 2, editor_->y());
-    inner_->resize(editor_->width() + gutter_->width() + 2, editor_->height());
-    // A text taller than a widget may be: the area scrolls over its logical height.
-    area_->set_logical_height(std::max<kk::i64>(editor_->logical_height(), inner_->height()));
-    const QPoint c = editor_->cursor_pos() + QPoint(editor_->x(), 0);
-    area_->update_bars(c, QSize(0, editor_->line_height()));
+    // The editor is sized to its text and never smaller than the view. The bars follow the
+    // editor's size and the view follows the bars: a bar that came or went asks for another
+    // pass (the second one finds the same bars).
+    for (int pass = 0; pass < 3; ++pass) {
+      const QSize fill = view_fill();
+      if (pass > 0 && editor_->fill_size() == fill) break;
+      if (editor_->fill_size() != fill) editor_->set_fill_size(fill);
+      editor_->move(gutter_->width() + 2, editor_->y());
+      inner_->resize(editor_->width() + gutter_->width() + 2, editor_->height());
+      // A text taller than a widget may be: the area scrolls over its logical height.
+      area_->set_logical_height(std::max<kk::i64>(editor_->logical_height(), inner_->height()));
+      const QPoint c = editor_->cursor_pos() + QPoint(editor_->x(), 0);
+      area_->update_bars(c, QSize(0, editor_->line_height()));
+    }
     show_view();
   });
 }

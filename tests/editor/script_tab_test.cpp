@@ -380,6 +380,38 @@ class script_tab_test : public QObject {
     QVERIFY(!a->v_bar()->isHidden());
   }
 
+  // A script opened into a shown window's tabs, as the main window opens one, and the window
+  // made lower: its view has no bar, and the editor covers the view beside the gutter (a
+  // click anywhere lands in it).
+  void a_script_opened_into_a_shown_window_fills_its_view() {
+    for (const QByteArray& text : {QByteArray(), QByteArray("select * from orders;\nselect 2;\n")}) {
+      fixture f;
+      QTabWidget tabs;
+      tabs.resize(1000, 500);
+      tabs.addTab(new QWidget, QStringLiteral("other"));
+      tabs.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+      auto t = f.tab(text);
+      tabs.setCurrentIndex(tabs.addTab(t.get(), QStringLiteral("script")));
+      const scrollarea* a = t->area();
+      editor* e = t->editor_widget();
+      // Opened, then the window a little lower: the view shrinks under an editor that filled
+      // it (the bars are weighed against that editor before it takes the new view).
+      for (int height : {500, 470}) {
+        tabs.resize(1000, height);
+        QCoreApplication::processEvents();
+        const QString at = QString("%1 at %2: ").arg(text.constData()).arg(height);
+        QVERIFY(a->width() > 900);
+        QVERIFY2(a->h_bar()->isHidden() && a->v_bar()->isHidden(), qPrintable(at));
+        QVERIFY2(e->width() >= a->view_width() - t->gutter()->width() - 3,
+                 qPrintable(at + QString("editor %1 wide, view %2").arg(e->width()).arg(a->view_width())));
+        QVERIFY2(e->height() >= a->view_height() - 1,
+                 qPrintable(at + QString("editor %1 tall, view %2").arg(e->height()).arg(a->view_height())));
+      }
+      t->setParent(nullptr);
+    }
+  }
+
   // A line longer than the view, scrolled sideways: the known character is drawn in its
   // column, a click on it lands before it, and what is typed there is where it was drawn.
   void scrolled_long_line_is_drawn_where_it_is_edited() {

@@ -97,6 +97,45 @@ class scroll_test : public QObject {
     inner.setParent(nullptr);
   }
 
+  // A bar is shown exactly when the inner widget does not fit the view it leaves: each axis
+  // against the area less the other bar when that one is needed. Bars never shown yet count
+  // as shown in the view sizes, so a bar decided against those stale sizes came up over a
+  // widget that fits, with nothing to scroll and covering the widget's bottom.
+  void a_bar_comes_up_only_when_needed() {
+    struct row {
+      const char* name;
+      QSize inner;
+      bool h, v;
+    };
+    const row rows[] = {
+        {"fits both ways", {290, 150}, false, false},
+        {"fits to the pixel", {300, 200}, false, false},
+        {"too wide: the bar takes height, still fits", {310, 150}, true, false},
+        {"too wide: the bar takes height, now too tall", {310, 190}, true, true},
+        {"too tall: the bar takes width, still fits", {250, 260}, false, true},
+        {"too tall: the bar takes width, now too wide", {290, 260}, true, true},
+        {"too wide and too tall", {600, 600}, true, true},
+    };
+    for (const row& r : rows) {
+      scrollarea area(true, true);
+      area.resize(300, 200);
+      auto* inner = new QWidget;
+      inner->resize(r.inner);
+      area.set_widget(inner);
+      area.show();
+      area.update_bars({0, 0});
+      QVERIFY2(area.h_bar()->isHidden() == !r.h && area.v_bar()->isHidden() == !r.v, r.name);
+      QCOMPARE(area.view_width(), 300 - (r.v ? scrollbar::thickness : 0));
+      QCOMPARE(area.view_height(), 200 - (r.h ? scrollbar::thickness : 0));
+      // The bars' lengths are the view's, and a shown bar has somewhere to go.
+      if (r.h) QVERIFY2(area.h_bar()->length() == area.view_width() && area.h_bar()->thumb() < area.h_bar()->length(), r.name);
+      if (r.v) QVERIFY2(area.v_bar()->length() == area.view_height() && area.v_bar()->thumb() < area.v_bar()->length(), r.name);
+      // Once more from the state it left: the same answer.
+      area.update_bars({0, 0});
+      QVERIFY2(area.h_bar()->isHidden() == !r.h && area.v_bar()->isHidden() == !r.v, r.name);
+    }
+  }
+
   void cursor_outside_the_view_lands_at_a_sixth() {
     scrollarea area(true, true);
     area.resize(300, 200);

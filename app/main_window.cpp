@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "ui_base/seams.h"
@@ -22,6 +24,12 @@
 #include "query/wire.h"
 #include "ui_main_window.h"
 
+// Between the window and a running update check.
+struct update_channel {
+  std::mutex mu;
+  QObject* window = nullptr;
+};
+
 MainWindow::MainWindow(kk::adt::string::string host_, kk::u16 port_, kk::adt::string::string user_,
                        kk::adt::string::string password_, QWidget* parent)
     : QMainWindow(parent),
@@ -29,7 +37,9 @@ MainWindow::MainWindow(kk::adt::string::string host_, kk::u16 port_, kk::adt::st
       host(std::move(host_)),
       port(port_),
       user(std::move(user_)),
-      password(std::move(password_)) {
+      password(std::move(password_)),
+      update_channel_(std::make_shared<update_channel>()) {
+  update_channel_->window = this;
   ui->setupUi(this);
   build_database_actions();
   build_table_actions();
@@ -92,6 +102,11 @@ MainWindow::MainWindow(kk::adt::string::string host_, kk::u16 port_, kk::adt::st
 }
 
 MainWindow::~MainWindow() {
+  {
+    // A check still running finds no window to answer.
+    const std::lock_guard<std::mutex> lock(update_channel_->mu);
+    update_channel_->window = nullptr;
+  }
   disconnect(ruv::wire_signals(), nullptr, this, nullptr);
   if (ctx) {
     db_ctx_close(ctx);
@@ -225,14 +240,29 @@ void MainWindow::apply_icon_size() {
 
 void MainWindow::update(bool) {
   slot_guard("update", [&] {
+    if (update_pending_) return;  // the running check answers
     update_request req;
     req.crc = program_file_crc();
-    update_reply reply;
-    kk::u32 checked = 0;
-    {
-      ruv::wait_cursor busy;
-      checked = check_update(&req, &reply);
-    }
+    // The check's waits (the name, the connect, the reply, each bounded) are its thread's.
+    std::thread([req, endpoint = update_server(), channel = update_channel_] {
+      update_reply reply;
+      const kk::u32 checked = check_update_at(endpoint, &req, &reply);
+      const std::lock_guard<std::mutex> lock(channel->mu);
+      if (!channel->window) return;
+      auto* window = static_cast<MainWindow*>(channel->window);
+      QMetaObject::invokeMethod(
+          window, [window, checked, reply, req] { window->update_answered(checked, reply, req); },
+          Qt::QueuedConnection);
+    }).detach();
+    update_pending_ = true;
+    ui->update_act->setEnabled(false);
+  });
+}
+
+void MainWindow::update_answered(kk::u32 checked, const update_reply& reply, const update_request& req) {
+  slot_guard("update_answered", [&] {
+    update_pending_ = false;
+    ui->update_act->setEnabled(true);
     QString text;
     switch (judge_update(checked, reply, req)) {
       case update_verdict::newer:

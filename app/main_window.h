@@ -10,6 +10,8 @@
 #include <QString>
 #include <QPointer>
 
+#include <memory>
+
 #include "adt/string.h"
 #include "adt/tree.h"
 #include "adt/types.h"
@@ -26,6 +28,9 @@ class sql_script_editor;
 class editor;
 }  // namespace ruv
 class db_ctx;
+struct update_channel;
+struct update_reply;
+struct update_request;
 enum class col_info_mode : kk::u32;
 class QAbstractItemView;
 class QAction;
@@ -61,11 +66,15 @@ class MainWindow : public QMainWindow {
   kk::adt::string::string path_of(const ruv::sql_script_editor* e) const;
   QPushButton* connection_button() const { return conn_btn; }
   QPushButton* error_button() const { return err_btn; }
+  // An update check is under way (its answer not shown yet).
+  bool update_pending() const { return update_pending_; }
 
   using QWidget::update;
 
  public slots:
-  // Update check: asks the update server whether a newer version exists and says so.
+  // Update check: asks the update server whether a newer version exists and says so. The
+  // check runs on a thread of its own and its answer comes through the event loop, so the
+  // window paints and takes input meanwhile; one check at a time.
   void update(bool checked);
 
   // Script files.
@@ -248,6 +257,8 @@ class MainWindow : public QMainWindow {
   bool keeps_vanished(QWidget* page);
   // Opens (or brings to the front) the field editor tab of a table for mode.
   void open_field_page(col_info_mode mode, const QString& table, const QString& field);
+  // The answer of the update check, on the window's thread: the box, the action on again.
+  void update_answered(kk::u32 checked, const update_reply& reply, const update_request& req);
   // Makes the root (parent_table null) or that table current, then refreshes.
   void refresh_from(const QString& parent_table);
   // This window changed the table on the server (truncate, a field dropped, added, modified
@@ -331,4 +342,8 @@ class MainWindow : public QMainWindow {
   // The language the window speaks: the configured one at its start (a switch applies at
   // the next start); the language menu checks it and help opens its documents.
   kk::u32 window_language = 0;
+  // Shared with a running update check, which posts its answer to the window named here (null
+  // once the window is gone) and then ends by itself.
+  std::shared_ptr<update_channel> update_channel_;
+  bool update_pending_ = false;
 };

@@ -105,8 +105,9 @@ int tcp_connect_timeout(const char* ip, const kk::u16* port, u32 seconds) {
   });
 }
 
-u32 check_update(const update_request* req, update_reply* out) {
-  const update_endpoint& e = update_server();
+u32 check_update(const update_request* req, update_reply* out) { return check_update_at(update_server(), req, out); }
+
+u32 check_update_at(const update_endpoint& e, const update_request* req, update_reply* out) {
   const std::string ip = resolve(e.host);
   const int s = tcp_connect_timeout(ip.c_str(), &e.port, e.connect_seconds);
   if (s < 0) {

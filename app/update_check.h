@@ -27,7 +27,7 @@ struct update_endpoint {
   std::string host;
   kk::u16 port = 0;
   kk::u32 connect_seconds = 3;
-  int receive_ms = 5000;  // the whole reply must arrive within this
+  int receive_ms = 3000;  // the whole reply must arrive within this
 };
 update_endpoint& update_server();
 
@@ -44,6 +44,9 @@ int tcp_connect_timeout(const char* ip, const kk::u16* port, kk::u32 seconds);
 // Sends the request to update_server() and reads the whole reply: 1 when both went through,
 // else 0 (after "connect error!\n" or "send error %s\n" on standard output where they apply).
 kk::u32 check_update(const update_request* req, update_reply* out);
+// The same against the endpoint given (a copy: a check running on another thread never reads
+// update_server() while it changes).
+kk::u32 check_update_at(const update_endpoint& e, const update_request* req, update_reply* out);
 
 // What the user is told of a check: the failure, a newer version, or none newer than ours.
 enum class update_verdict { failed, newer, latest };

@@ -19,7 +19,7 @@ struct answer {
       : bytes(std::move(b)), split(std::move(s)), silent(quiet) {}
   std::string bytes;               // what to send after the request
   std::vector<std::size_t> split;  // sizes of the first pieces, each sent after a pause
-  bool silent = false;             // send nothing and keep the connection open until stopped
+  bool silent = false;             // send nothing and keep the connection open until stopped or closed by the client
 };
 
 inline std::string le32(std::uint32_t v) {
@@ -47,6 +47,8 @@ class update_server {
     std::lock_guard<std::mutex> g(mu_);
     return requests_;
   }
+  // A silent server saw the client close its end (the client gave up waiting).
+  bool client_closed() const { return client_closed_; }
 
  private:
   bool wait(int fd, int ms) {
@@ -71,7 +73,14 @@ class update_server {
         requests_.push_back(req);
       }
       if (answer_.silent) {
-        while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        char b;
+        while (!stop_) {
+          if (!wait(c, 10)) continue;
+          if (kk::platform::recv_some(c, &b, 1) <= 0) {
+            client_closed_ = true;
+            break;
+          }
+        }
       } else {
         std::size_t at = 0;
         for (std::size_t piece : answer_.split) {
@@ -89,6 +98,7 @@ class update_server {
   int listener_ = -1;
   std::uint16_t port_ = 0;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> client_closed_{false};
   mutable std::mutex mu_;
   std::vector<std::string> requests_;
   std::thread thread_;

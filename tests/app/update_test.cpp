@@ -2,6 +2,8 @@
 // reply's verdict through the main window's box, and every failure ending in time.
 #include <dirent.h>
 
+#include <QAction>
+#include <QLineEdit>
 #include <QtTest>
 #include <chrono>
 #include <fstream>
@@ -26,6 +28,21 @@ int open_descriptors() {
 
 }  // namespace
 
+// Runs the event loop until the window has the check's answer; false when none came within a
+// minute (a hang guard: every wait of the check is bounded far below it).
+bool answered(const MainWindow& w) {
+  QElapsedTimer t;
+  t.start();
+  while (w.update_pending() && t.elapsed() < 60000) QTest::qWait(5);
+  return !w.update_pending();
+}
+
+// Counts its paint events.
+struct paint_counter : QWidget {
+  int paints = 0;
+  void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
 class update_test : public QObject {
   Q_OBJECT
 
@@ -39,6 +56,7 @@ class update_test : public QObject {
     ruv::test::scripted_prompt prompt;
     MainWindow w(kk::adt::string_from_cstr("127.0.0.1"), 1, {}, {}, nullptr);
     w.update(true);
+    if (!answered(w)) return "no answer";
     if (prompt.boxes.size() != 1) return "boxes: " + QString::number(prompt.boxes.size());
     if (prompt.boxes[0].title != "version infomation") return "title: " + prompt.boxes[0].title;
     return prompt.boxes[0].text;
@@ -96,6 +114,68 @@ class update_test : public QObject {
     }
   }
 
+  // A server that takes the request and never answers: the window goes on painting and
+  // taking input while the check waits, a second check is not started meanwhile, and the
+  // check's own bound ends it with the failure box.
+  void the_check_never_blocks_the_window() {
+    ruv::test::scripted_prompt prompt;
+    MainWindow w(kk::adt::string_from_cstr("127.0.0.1"), 1, {}, {}, nullptr);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QAction* act = w.findChild<QAction*>("update_act");
+    QVERIFY(act);
+    paint_counter painted;
+    QLineEdit typed;
+    painted.show();
+    typed.show();
+    {
+      // Only the server ends this wait: the reply may take ten minutes.
+      fake::update_server silent(fake::answer(std::string(), {}, true));
+      update_server() = {"127.0.0.1", silent.port(), 3, 600000};
+      w.update(true);
+      QVERIFY(w.update_pending());
+      QCOMPARE(prompt.boxes.size(), size_t(0));
+      QVERIFY(!act->isEnabled());
+      QTRY_COMPARE_WITH_TIMEOUT(silent.requests().size(), size_t(1), 60000);  // the check waits for the reply
+      const int paints = painted.paints;
+      painted.update();
+      QCoreApplication::postEvent(&typed, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+      QTRY_VERIFY_WITH_TIMEOUT(painted.paints > paints && typed.text() == "a", 60000);
+      QVERIFY(w.update_pending());
+      w.update(true);  // one check at a time
+      QCOMPARE(prompt.boxes.size(), size_t(0));
+    }  // the server goes: the connection closes under the check
+    QVERIFY(answered(w));
+    QCOMPARE(prompt.boxes.size(), size_t(1));
+    QCOMPARE(prompt.last_text(), QString("check version failed!"));
+    QVERIFY(act->isEnabled());
+
+    // The reply's bound ends a wait the server never ends.
+    fake::update_server silent(fake::answer(std::string(), {}, true));
+    update_server() = {"127.0.0.1", silent.port(), 3, 300};
+    act->trigger();
+    QVERIFY(answered(w));
+    QCOMPARE(prompt.boxes.size(), size_t(2));
+    QCOMPARE(prompt.last_text(), QString("check version failed!"));
+    QVERIFY(silent.client_closed());
+    QCOMPARE(silent.requests().size(), size_t(1));
+  }
+
+  // The window goes while its check waits: the answer finds no window and shows nothing.
+  void a_check_outliving_its_window_says_nothing() {
+    ruv::test::scripted_prompt prompt;
+    fake::update_server silent(fake::answer(std::string(), {}, true));
+    update_server() = {"127.0.0.1", silent.port(), 3, 200};
+    {
+      MainWindow w(kk::adt::string_from_cstr("127.0.0.1"), 1, {}, {}, nullptr);
+      w.update(true);
+      QVERIFY(w.update_pending());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(silent.client_closed(), 60000);
+    QTest::qWait(50);
+    QCOMPARE(prompt.boxes.size(), size_t(0));
+  }
+
   void refused_and_unresolved_fail() {
     kk::u16 port;
     {
@@ -133,9 +213,15 @@ class update_test : public QObject {
     update_server() = {"127.0.0.1", server.port(), 3, 1500};
     ruv::test::scripted_prompt prompt;
     sys_config.check_update_at_start = 1;
-    { MainWindow w(kk::adt::string_from_cstr("127.0.0.1"), 1, {}, {}, nullptr); }
+    {
+      MainWindow w(kk::adt::string_from_cstr("127.0.0.1"), 1, {}, {}, nullptr);
+      QVERIFY(answered(w));
+    }
     sys_config.check_update_at_start = 0;
-    { MainWindow w(kk::adt::string_from_cstr("127.0.0.1"), 1, {}, {}, nullptr); }
+    {
+      MainWindow w(kk::adt::string_from_cstr("127.0.0.1"), 1, {}, {}, nullptr);
+      QVERIFY(!w.update_pending());
+    }
     QCOMPARE(prompt.boxes.size(), size_t(1));
     QCOMPARE(prompt.last_text(), QString("the current version is latest version!"));
   }

@@ -5,11 +5,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -788,15 +792,19 @@ class editor_test : public QObject {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("script.pdf"));
     test::scripted_dialogs dialogs;
+    // The dialog as a person uses it: the PDF file printer chosen, the file named, Print.
     dialogs.steps.push_back([&](QDialog& d) {
-      auto* pd = qobject_cast<QPrintDialog*>(&d);
-      if (!pd) return;
-      // OK applies the dialog's settings to the printer; the file is named after them, since
-      // without a print server the dialog offers no file destination of its own.
-      d.accept();
-      pd->printer()->setOutputFormat(QPrinter::PdfFormat);
-      pd->printer()->setOutputFileName(pdf);
-      pd->printer()->setPageSize(QPageSize(QPageSize::A4));
+      d.show();
+      QCoreApplication::processEvents();
+      auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+      auto* file = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+      auto* buttons = d.findChild<QDialogButtonBox*>();
+      if (!printers || !file || !buttons || !buttons->button(QDialogButtonBox::Ok)) return;
+      const int to_pdf = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
+      if (to_pdf < 0) return;
+      printers->setCurrentIndex(to_pdf);
+      file->setText(pdf);
+      QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
     e.print();
     QCOMPARE(dialogs.shown.size(), std::size_t(1));

@@ -81,14 +81,16 @@ QString length_text(kk::u64 n) {
   return QCoreApplication::translate("db_ctx", units[unit]).arg(figure);
 }
 
-// The statement as the entry shows it, escaped, each of its lines on a line of its own (as
-// the server received it: HTML alone would run the lines together), with its whole length
-// when it was cut.
+// The statement as the entry shows it, escaped, each of its lines on a line of its own and
+// indented as the first (as the server received it: HTML alone would run the lines
+// together), with its whole length when it was cut. A line separator, not <br>: the pane
+// adds an empty line after a block that holds a <br>.
 QByteArray statement_html(kk::adt::text_view sql) {
   QString shown = shown_statement(sql).toHtmlEscaped();
-  shown.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
-  shown.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-  shown.replace(QLatin1Char('\r'), QLatin1String("<br>"));
+  const QString next_line = QStringLiteral("&#8232;    ");
+  shown.replace(QLatin1String("\r\n"), next_line);
+  shown.replace(QLatin1Char('\n'), next_line);
+  shown.replace(QLatin1Char('\r'), next_line);
   QByteArray html = shown.toUtf8();
   if (sql.size > log_statement_max)
     html += QCoreApplication::translate("db_ctx", "... (%1 in all)").arg(length_text(sql.size)).toHtmlEscaped().toUtf8();

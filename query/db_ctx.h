@@ -44,7 +44,7 @@ inline constexpr int log_limit = 262144;
 inline constexpr kk::u64 log_statement_max = 4096;
 
 // The HTML entry of one statement: start stamp, the statement (escaped, its line breaks
-// kept as <br>), the outcome and
+// kept as line separators), the outcome and
 // the elapsed time in microseconds with six decimals. No locale takes part.
 kk::adt::string::string log_entry(const QDateTime& start, kk::adt::text_view sql, bool ok, kk::i64 elapsed_ns);
 

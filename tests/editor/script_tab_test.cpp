@@ -287,7 +287,7 @@ class script_tab_test : public QObject {
     QCOMPARE(t->result_tabs()->tabText(0), QString("select *") + QChar(0x2026));
     QCOMPARE(t->statement_of(0), QString("select *\nfrom t\nwhere a == 5;"));
     QCOMPARE(f.flushed.size(), size_t(1));
-    QVERIFY2(f.flushed[0].contains("select *<br>from t<br>where a == 5;"), f.flushed[0].constData());
+    QVERIFY2(f.flushed[0].contains("select *&#8232;    from t&#8232;    where a == 5;"), f.flushed[0].constData());
   }
 
   void log_is_written_in_batches_of_8192() {

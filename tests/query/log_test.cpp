@@ -118,12 +118,13 @@ TEST(exec_logged, line_breaks_of_a_statement_stay_lines_in_the_log) {
   datas* r = exec_logged(&ctx, str(sql), entry, false);
   ASSERT_NE(r, nullptr);
   del_datas(r);
-  EXPECT_NE(std_of(entry).find("select *<br>from customers<br>where first 2 &amp;&amp; a &lt; 1;</div>"), std::string::npos)
+  EXPECT_NE(std_of(entry).find("    select *&#8232;    from customers&#8232;    where first 2 &amp;&amp; a &lt; 1;</div>"),
+            std::string::npos)
       << std_of(entry);
   r = exec_logged(&ctx, str("show tables;"), entry, false);
   ASSERT_NE(r, nullptr);
   del_datas(r);
-  EXPECT_TRUE(pane.toPlainText().contains("    select *\nfrom customers\nwhere first 2 && a < 1;\n"))
+  EXPECT_TRUE(pane.toPlainText().contains("    select *\n    from customers\n    where first 2 && a < 1;\n    result: "))
       << pane.toPlainText().toStdString();
   EXPECT_EQ(srv.statements()[0], sql);
 }

@@ -56,6 +56,9 @@ void search_dlg::show_over(bool find_only, const QString& target) {
   scope_ = doc_->selections;
   set_replace_mode(find_only);
   set_target(target);
+  // The target is what the user types next, whatever had the focus when the dialog went.
+  form_->target_le->setFocus(Qt::OtherFocusReason);
+  form_->target_le->selectAll();
   show_top();
   show();
   raise();

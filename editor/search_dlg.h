@@ -28,7 +28,8 @@ class search_dlg : public QDialog {
   void set_target(const QString& text);
   // Shows the dialog for the editor's find or replace command. The selections the editor
   // has at that moment are the scope of "Only Selection" until the dialog is shown again:
-  // the finds made while the target is typed move the selection, never the scope.
+  // the finds made while the target is typed move the selection, never the scope. The
+  // target takes the focus, its text selected.
   void show_over(bool find_only, const QString& target);
   const std::vector<byte_range>& scope() const noexcept { return scope_; }
   Ui::search_dlg* form() const { return form_; }

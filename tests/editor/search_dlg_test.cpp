@@ -171,6 +171,9 @@ class search_dlg_test : public QObject {
     d->show_over(false, "ab");
     QApplication::setActiveWindow(d);
     QVERIFY(QTest::qWaitForWindowActive(d));
+    // What is typed next goes into the target, in place of its text.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->form()->target_le));
+    QCOMPARE(d->form()->target_le->selectedText(), QString("ab"));
     r.prompt.answers = {QMessageBox::No};
     for (QWidget* w : std::initializer_list<QWidget*>{d->form()->target_le, d->form()->rep_le, d->form()->rep_all_pb,
                                                       d->form()->rep_pb, d->form()->os_cb}) {

@@ -626,6 +626,31 @@ private slots:
         QVERIFY(dlg.isNull());
     }
 
+    // Enter in the cell search dialog runs Next wherever the focus is: never a replace, also
+    // on a focused Replace or Replace All button.
+    void enter_in_the_cell_search_never_replaces()
+    {
+        auto v = open_t();
+        search_tab_dlg* dlg = v->search_dialog();
+        dlg->findChild<QLineEdit*>("target_le")->setText("o");
+        dlg->findChild<QLineEdit*>("rep_le")->setText("0");
+        dlg->show(true);
+        QApplication::setActiveWindow(dlg);
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        prompt->answers = {QMessageBox::No, QMessageBox::No, QMessageBox::No, QMessageBox::No};
+        for (const char* name : {"rep_all_pb", "rep_pb", "rep_le", "target_le"}) {
+            auto* w = dlg->findChild<QWidget*>(name);
+            QVERIFY(w);
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Return);
+            QVERIFY2(!v->has_pending_edits(), name);
+            QCOMPARE(cell(*v, 0, 1), QString("one"));
+            QCOMPARE(cell(*v, 1, 1), QString("two"));
+        }
+        QVERIFY(dlg->findChild<QPushButton*>("next_pb")->isDefault());
+        dlg->reject();
+    }
+
     void replace_all_over_the_grid_in_immediate_mode()
     {
         auto v = open_t();

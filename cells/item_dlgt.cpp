@@ -87,6 +87,9 @@ template <> struct calendar<QDateTimeEdit> {
     static QDateTime get(const QDateTimeEdit& e) { return e.dateTime(); }
 };
 
+// The lowest date the date-bearing editors allow.
+QDate lowest_editor_date() { return QDate(100, 1, 1); }
+
 // The value an editor showed after loading; an equal value at commit means untouched.
 constexpr const char* loaded_key = "ruv_loaded_value";
 
@@ -98,7 +101,7 @@ QWidget* make_calendar_editor(QWidget* parent, const QStyleOptionViewItem& optio
     e->setButtonSymbols(QAbstractSpinBox::NoButtons);
     e->setReadOnly(read_only);
     e->setDisplayFormat(calendar<Editor>::format);
-    if constexpr (calendar<Editor>::has_date) e->setMinimumDate(QDate(100, 1, 1));
+    if constexpr (calendar<Editor>::has_date) e->setMinimumDate(lowest_editor_date());
     e->resize(option.rect.width(), option.rect.height());
     return e;
 }
@@ -127,6 +130,25 @@ QString calendar_text(const QVariant& value)
     return calendar<Editor>::of(value).toString(calendar<Editor>::format);
 }
 
+// Whether the editor takes the text typed whole: Qt's parser of the editor's display format
+// (the one the editor validates with), down to the editor's lowest date.
+template <class Editor>
+bool editor_reads(kk::adt::text_view text)
+{
+    if (!text.data || text.size > 64) return false;
+    const QString typed = QString::fromUtf8(text.data, static_cast<int>(text.size));
+    const QString format = QString::fromLatin1(calendar<Editor>::format);
+    if constexpr (std::is_same_v<Editor, QDateEdit>) {
+        const QDate d = QDate::fromString(typed, format);
+        return d.isValid() && d >= lowest_editor_date();
+    } else if constexpr (std::is_same_v<Editor, QTimeEdit>) {
+        return QTime::fromString(typed, format).isValid();
+    } else {
+        const QDateTime t = QDateTime::fromString(typed, format);
+        return t.isValid() && t.date() >= lowest_editor_date();
+    }
+}
+
 // The QDate of parsed fields; invalid for the calendar's year 0, which QDate has not.
 QDate date_of(const kk::datetime_fields& f) { return QDate(f.year, f.month, f.day); }
 
@@ -153,6 +175,8 @@ void item_dlgt::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem
 
 QString item_dlgt::to_text(const QVariant&) const { return QString(); }
 QVariant item_dlgt::from_text(kk::adt::text_view) const { return QVariant(); }
+// The number editors' validation is from_text's own: the whole text, the width's range.
+QVariant item_dlgt::editor_value(kk::adt::text_view text) const { return from_text(text); }
 
 void item_dlgt::set_bin_mode()
 {
@@ -350,7 +374,11 @@ QVariant string_item_dlgt::from_text(kk::adt::text_view text) const
     {                                                                                                           \
         slot_guard("setModelData", [&] { commit_calendar_editor<Editor>(editor, model, index); });              \
     }                                                                                                           \
-    QString name::to_text(const QVariant& value) const { return calendar_text<Editor>(value); }
+    QString name::to_text(const QVariant& value) const { return calendar_text<Editor>(value); }              \
+    QVariant name::editor_value(kk::adt::text_view text) const                                                  \
+    {                                                                                                           \
+        return editor_reads<Editor>(text) ? from_text(text) : QVariant();                                       \
+    }
 
 RUV_CALENDAR_ITEM_DLGT(date_item_dlgt, QDateEdit)
 RUV_CALENDAR_ITEM_DLGT(time_item_dlgt, QTimeEdit)

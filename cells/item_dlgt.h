@@ -30,6 +30,9 @@ public:
     virtual QString to_text(const QVariant& value) const;
     // Cell value of a typed UTF-8 text; invalid when the text is refused (always here).
     virtual QVariant from_text(kk::adt::text_view text) const;
+    // The value the column's editor would take from the text typed whole: from_text, refused
+    // also where from_text reads only a leading part (a date followed by more bytes).
+    virtual QVariant editor_value(kk::adt::text_view text) const;
 
     void set_bin_mode();        // mode 0, no sign, no suffix
     void set_hex_mode();        // mode 1, no sign, no suffix
@@ -96,19 +99,23 @@ class string_item_dlgt : public item_dlgt {
 // QDateEdit, QTimeEdit, QDateTimeEdit down to the lowest date they allow. An editor the
 // user left unchanged writes nothing back, so nanoseconds and dates outside the editor's
 // range survive an edit that was only opened.
+// editor_value: the text read whole in the editor's display format, as the editor reads it.
 class date_item_dlgt : public item_dlgt {
     Q_OBJECT
     RUV_ITEM_DLGT_OVERRIDES(date_item_dlgt)
+    QVariant editor_value(kk::adt::text_view text) const override;
 };
 
 class time_item_dlgt : public item_dlgt {
     Q_OBJECT
     RUV_ITEM_DLGT_OVERRIDES(time_item_dlgt)
+    QVariant editor_value(kk::adt::text_view text) const override;
 };
 
 class datetime_item_dlgt : public item_dlgt {
     Q_OBJECT
     RUV_ITEM_DLGT_OVERRIDES(datetime_item_dlgt)
+    QVariant editor_value(kk::adt::text_view text) const override;
 };
 
 #undef RUV_ITEM_DLGT_OVERRIDES

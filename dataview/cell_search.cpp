@@ -1,5 +1,7 @@
 #include "dataview/cell_search.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 #include "ui_base/seams.h"
@@ -195,7 +197,23 @@ bool cell_search::replace(const search_options& o)
         return false;
     }
     ranges_.resize(1);
-    return grid_.store_text(r, c, replace_ranges(text, ranges_, o.replacement));
+    std::string replaced = replace_ranges(text, ranges_, o.replacement);
+    if (grid_.store_text(r, c, replaced)) return true;
+    ruv::information(parent_, tr("replace result"), refused_text({{r, c, std::move(replaced)}}));
+    return false;
+}
+
+QString cell_search::refused_text(const std::vector<refusal>& refused) const
+{
+    constexpr size_t listed = 10;
+    QStringList cells;
+    for (size_t i = 0; i < refused.size() && i < listed; ++i)
+        cells << tr("%1 row %2: %3")
+                     .arg(QString::fromStdString(grid_.column_title(refused[i].column)))
+                     .arg(refused[i].row + 1)
+                     .arg(QString::fromStdString(refused[i].text));
+    if (refused.size() > listed) cells << QStringLiteral("...");
+    return tr("%1 refused, left as they were: %2.").arg(refused.size()).arg(cells.join(QStringLiteral(", ")));
 }
 
 int cell_search::replace_all(const search_options& o)
@@ -204,6 +222,7 @@ int cell_search::replace_all(const search_options& o)
     const std::unique_ptr<text_matcher> m = make_matcher_(o);
     bool matched = false;
     int stored = 0, locked = 0;
+    std::vector<refusal> refused;
     for (const auto& [r, c] : scope_cells(o.scope)) {
         const std::string text = grid_.cell_text(r, c);
         ranges_.clear();
@@ -214,15 +233,20 @@ int cell_search::replace_all(const search_options& o)
             ++locked;
             continue;
         }
-        if (grid_.store_text(r, c, replace_ranges(text, ranges_, o.replacement))) ++stored;
+        std::string replaced = replace_ranges(text, ranges_, o.replacement);
+        if (grid_.store_text(r, c, replaced)) ++stored;
+        else refused.push_back({r, c, std::move(replaced)});
     }
-    if (stored == 0 && locked > 0)
+    if (stored == 0 && refused.empty() && locked > 0)
         ruv::information(parent_, tr("replace result"),
                          tr("the string '%1' is only in cells that can not be edited here, nothing was replaced.")
                              .arg(QString::fromStdString(o.target)));
     else if (matched)
-        ruv::information(parent_, tr("replace result"),
-                         tr("the string '%1' %2 times replaced.").arg(QString::fromStdString(o.target)).arg(stored));
+    {
+        QString said = tr("the string '%1' %2 times replaced.").arg(QString::fromStdString(o.target)).arg(stored);
+        if (!refused.empty()) said += QLatin1Char(' ') + refused_text(refused);
+        ruv::information(parent_, tr("replace result"), said);
+    }
     else
         ruv::information(parent_, tr("replace result"), tr("the string '%1' not found.").arg(QString::fromStdString(o.target)));
     return stored;

@@ -36,6 +36,7 @@ public:
     virtual int columns() const = 0;
     virtual bool column_hidden(int column) const = 0;
     virtual std::string cell_text(int row, int column) const = 0;  // display text, UTF-8
+    virtual std::string column_title(int column) const = 0;        // the header's text, UTF-8
     // The current cell; false when there is none.
     virtual bool current(int& row, int& column) const = 0;
     virtual void set_current(int row, int column) = 0;
@@ -47,8 +48,9 @@ public:
     // The model does not let the user edit the column's cells (a read-only result): the
     // search never stores into them.
     virtual bool read_only(int column) const = 0;
-    // Converts a text into the column's value and stores it as an edit; false when the
-    // text is no value of the column or the model refuses it (nothing stored then).
+    // Converts a text into the column's value as the column's editor would take it typed,
+    // and stores it as an edit; false when the editor would refuse the text or the model
+    // refuses the value (nothing stored then).
     virtual bool store_text(int row, int column, std::string_view text) = 0;
 };
 
@@ -76,10 +78,12 @@ public:
     // matching cells. Reports it unless notinfo.
     int search_all(const search_options& o, bool notinfo);
     // Replaces the first match of the current cell; false when nothing was stored. A cell
-    // the user may not edit is left as it is, and the user is told why.
+    // the user may not edit, or whose replaced text is no value of its column, is left as it
+    // is, and the user is told why.
     bool replace(const search_options& o);
     // Replaces every match in every cell of the scope that the user may edit; the count of
-    // cells stored. When every matching cell is one the user may not edit, the box says so.
+    // cells stored. Cells whose replaced text is refused are left as they were and listed
+    // apart in the box; when every matching cell is one the user may not edit, it says so.
     int replace_all(const search_options& o);
     void clear_marks();
     // The target text changed: marks cleared, wrap state reset, a silent Find All.
@@ -94,6 +98,12 @@ private:
     // Walks cells [from, end) forward or (end, from] backward; the first match becomes current.
     bool walk(text_matcher& m, const std::vector<std::pair<int, int>>& cells, long from, bool forward);
     long index_of(const std::vector<std::pair<int, int>>& cells, int row, int column) const;
+    struct refusal {
+        int row, column;
+        std::string text;
+    };
+    // The part of a box that names the refused cells.
+    QString refused_text(const std::vector<refusal>& refused) const;
 
     search_grid& grid_;
     matcher_factory make_matcher_;

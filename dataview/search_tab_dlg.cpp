@@ -24,6 +24,11 @@ public:
     {
         return model()->cell_data(row, column, Qt::DisplayRole).toString().toStdString();
     }
+    std::string column_title(int column) const override
+    {
+        return model() ? model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString()
+                       : std::string();
+    }
     bool current(int& row, int& column) const override
     {
         if (!grid_ || !model()) return false;
@@ -62,7 +67,7 @@ public:
     {
         tab_data_model* m = model();
         if (!m || m->is_column_flag(column)) return false;
-        const QVariant v = m->value_from_text(kk::adt::text_view{text.data(), text.size()}, column);
+        const QVariant v = m->editor_value(kk::adt::text_view{text.data(), text.size()}, column);
         if (!v.isValid()) return false;
         return m->set_cell_data(row, column, v, Qt::EditRole);
     }

@@ -594,6 +594,11 @@ QVariant tab_data_model::value_from_text(text_view text, int column) const {
   return d ? d->from_text(text) : QVariant();
 }
 
+QVariant tab_data_model::editor_value(text_view text, int column) const {
+  item_dlgt* d = column_delegate(column);
+  return d ? d->editor_value(text) : QVariant();
+}
+
 const string& tab_data_model::column_at(int column) const { return type_names_[std::size_t(column)]; }
 const string& tab_data_model::column_name(int column) const { return names_[std::size_t(column)]; }
 

@@ -111,6 +111,9 @@ class tab_data_model : public QAbstractItemModel {
   bool found(int row, int column) const;
   void set_found(int row, int column, bool on);
   QVariant value_from_text(kk::adt::text_view text, int column) const;
+  // The value the column's editor would take from the text typed whole; invalid when the
+  // editor would refuse it (a replace stores nothing the user could not have typed).
+  QVariant editor_value(kk::adt::text_view text, int column) const;
   // The type name of a column (0 <= column < columnCount).
   const kk::adt::string::string& column_at(int column) const;
   // The field's name of a column (0 <= column < columnCount), as the header shows it: the

@@ -2050,6 +2050,14 @@ Recharger la table pour voir ce que le serveur détient (les modifications non a
         <source>the string &apos;%1&apos; is only in cells that can not be edited here, nothing was replaced.</source>
         <translation>La chaîne «&#xa0;%1&#xa0;» n&apos;est que dans des cellules non modifiables ici, rien n&apos;a été remplacé.</translation>
     </message>
+    <message>
+        <source>%1 row %2: %3</source>
+        <translation>%1 ligne %2&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>%1 refused, left as they were: %2.</source>
+        <translation>%1 refusé(s), laissé(s) tel(s) quel(s)&#xa0;: %2.</translation>
+    </message>
 </context>
 <context>
     <name>sql_script_editor</name>

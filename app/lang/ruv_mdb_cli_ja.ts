@@ -2050,6 +2050,14 @@ reload the table to see what the server holds (the edits not applied are dropped
         <source>the string &apos;%1&apos; is only in cells that can not be edited here, nothing was replaced.</source>
         <translation>文字列「%1」はここでは編集できないセルにしかないため、何も置換されませんでした。</translation>
     </message>
+    <message>
+        <source>%1 row %2: %3</source>
+        <translation>%1 %2 行目: %3</translation>
+    </message>
+    <message>
+        <source>%1 refused, left as they were: %2.</source>
+        <translation>%1 件は拒否され、元のままです: %2。</translation>
+    </message>
 </context>
 <context>
     <name>sql_script_editor</name>

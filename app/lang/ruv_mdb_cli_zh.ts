@@ -2050,6 +2050,14 @@ reload the table to see what the server holds (the edits not applied are dropped
         <source>the string &apos;%1&apos; is only in cells that can not be edited here, nothing was replaced.</source>
         <translation>字符串“%1”只出现在此处不能编辑的单元格中，未作任何替换。</translation>
     </message>
+    <message>
+        <source>%1 row %2: %3</source>
+        <translation>%1 第 %2 行: %3</translation>
+    </message>
+    <message>
+        <source>%1 refused, left as they were: %2.</source>
+        <translation>%1 个被拒绝，保持原样: %2。</translation>
+    </message>
 </context>
 <context>
     <name>sql_script_editor</name>

@@ -37,6 +37,7 @@ struct memory_grid final : dataview::search_grid {
     int columns() const override { return cols; }
     bool column_hidden(int) const override { return false; }
     std::string cell_text(int r, int c) const override { return texts[r * cols + c]; }
+    std::string column_title(int c) const override { return "c" + std::to_string(c); }
     bool current(int& r, int& c) const override
     {
         r = cur_r;

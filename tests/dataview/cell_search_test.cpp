@@ -40,6 +40,7 @@ struct fake_grid final : search_grid {
     int columns() const override { return cells.empty() ? 0 : int(cells[0].size()); }
     bool column_hidden(int c) const override { return hidden.count(c) > 0; }
     std::string cell_text(int r, int c) const override { return cells[r][c]; }
+    std::string column_title(int c) const override { return "c" + std::to_string(c); }
     bool current(int& r, int& c) const override
     {
         r = cur_row;
@@ -242,7 +243,7 @@ TEST_F(cell_search_test, replace_all_counts_the_cells_stored)
     cell_search s(g, make_plain);
     // Column 1 "11" -> "77" stores, "1x" -> "7x" is refused: two cells in column 0 and one in 1.
     EXPECT_EQ(s.replace_all(opts("1", search_scope::none, "7")), 3);
-    EXPECT_EQ(prompt.last_text(), "the string '1' 3 times replaced.");
+    EXPECT_EQ(prompt.last_text(), "the string '1' 3 times replaced. 1 refused, left as they were: c1 row 2: 7x.");
     EXPECT_EQ(g.cells[0][0], "a7a");
     EXPECT_EQ(g.cells[0][1], "77");
     EXPECT_EQ(g.cells[1][1], "1x") << "an invalid conversion is never stored";

@@ -668,6 +668,54 @@ private slots:
         QCOMPARE(db.table("t")->rows[1].values[1].s, std::string("tw0"));
     }
 
+    // A replacement the column's editor would refuse is never turned into another value: the
+    // date would have been cut to 9999-12-30, the i16 was left without a word.
+    void a_replacement_that_is_no_value_of_its_column_is_refused_and_counted()
+    {
+        QVERIFY(db.create_table("all", {{"c_i16", ftype::i16, ""},
+                                        {"c_i32", ftype::i32, ""},
+                                        {"c_date", ftype::date, ""},
+                                        {"c_datetime", ftype::datetime, ""},
+                                        {"c_string", ftype::str, ""}}));
+        db.insert("all", {value::sint(ftype::i16, -32768), value::sint(ftype::i32, -3), value::date(9999, 12, 31),
+                          value::datetime(9999, 12, 31, 23, 59, 59, 0), value::text("a-3")});
+        db.insert("all", {value::sint(ftype::i16, 5), value::sint(ftype::i32, 7), value::date(2024, 5, 6),
+                          value::datetime(2024, 5, 6, 1, 2, 3, 0), value::text("b")});
+        auto v = std::make_unique<data_view>(bytes("all"), ctx.get());
+        search_tab_dlg* dlg = v->search_dialog();
+        dlg->findChild<QLineEdit*>("target_le")->setText("-3");
+        dlg->findChild<QLineEdit*>("rep_le")->setText("-30");
+        int marked = 0;
+        for (int r = 0; r < v->model()->rowCount(); ++r)
+            for (int c = 0; c < v->model()->columnCount(); ++c) marked += v->model()->found(r, c) ? 1 : 0;
+        QCOMPARE(marked, 5);
+        dlg->replace_all(false);
+        QCOMPARE(prompt->last_text(), QString("the string '-3' 2 times replaced. 3 refused, left as they were: "
+                                              "c_i16 row 1: -302768, c_date row 1: 9999-12-301, "
+                                              "c_datetime row 1: 9999-12-301 23:59:59.000."));
+        QCOMPARE(cell(*v, 0, 0), QString("-32768"));
+        QCOMPARE(cell(*v, 0, 2), QString("9999-12-31"));
+        QCOMPARE(cell(*v, 0, 1), QString("-30"));
+        QCOMPARE(cell(*v, 0, 4), QString("a-30"));
+
+        // Replace on the one cell says so too, and leaves it.
+        v->form()->dv->setCurrentIndex(v->model()->index(0, 2));
+        dlg->replace(false);
+        QCOMPARE(prompt->last_text(), QString("1 refused, left as they were: c_date row 1: 9999-12-301."));
+        QCOMPARE(cell(*v, 0, 2), QString("9999-12-31"));
+
+        sent();
+        v->apply(false);
+        const QStringList s = sent();
+        QVERIFY(!s.isEmpty());
+        for (const QString& st : s) QVERIFY2(!st.contains("c_date =") && !st.contains("c_i16 ="), qPrintable(st));
+        const auto& row = db.table("all")->rows[0].values;
+        QCOMPARE(row[0].i, int64_t(-32768));
+        QCOMPARE(row[1].i, int64_t(-30));
+        QCOMPARE(int(row[2].day), 31);
+        QCOMPARE(row[4].s, std::string("a-30"));
+    }
+
     void export_writes_what_the_view_shows()
     {
         auto v = open_t();

@@ -28,7 +28,29 @@ edit_target edit_target_of(const QWidget* focus, const sql_script_editor* page, 
   return edit_target::none;
 }
 
+edit_target grid_target_of(const QWidget* focus, const QWidget* page, QAbstractItemView** grid) {
+  if (!focus || !page || !page->isAncestorOf(focus)) return edit_target::none;
+  for (const QWidget* w = focus; w && w != page; w = w->parentWidget()) {
+    auto* view = qobject_cast<QTableView*>(const_cast<QWidget*>(w));
+    if (!view) continue;
+    if (grid) *grid = view;
+    return edit_target::grid;
+  }
+  return edit_target::none;
+}
+
 namespace {
+
+// A cell as spreadsheets read it between tabs: quoted, its quotes doubled, when it holds a
+// tab, a line break or a quote; else as it is.
+QString table_cell(const QString& text) {
+  if (!text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) &&
+      !text.contains(QLatin1Char('"')))
+    return text;
+  QString quoted = text;
+  quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
 
 // The cells as grid_selection_text gives them.
 QString cells_text(const QAbstractItemModel& model, QModelIndexList cells) {
@@ -41,7 +63,7 @@ QString cells_text(const QAbstractItemModel& model, QModelIndexList cells) {
     if (!i.isValid() || i.model() != &model) continue;
     if (row >= 0) out += i.row() == row ? QLatin1Char('\t') : QLatin1Char('\n');
     row = i.row();
-    out += model.data(i, Qt::DisplayRole).toString();
+    out += table_cell(model.data(i, Qt::DisplayRole).toString());
   }
   return out;
 }
@@ -58,6 +80,12 @@ QString grid_selection_text(const QAbstractItemView& grid) {
                                [table](const QModelIndex& i) { return table->isColumnHidden(i.column()); }),
                 cells.end());
   return cells_text(*model, cells);
+}
+
+bool selects_many(const QAbstractItemView& grid) {
+  const QAbstractItemView::SelectionMode m = grid.selectionMode();
+  return m == QAbstractItemView::ExtendedSelection || m == QAbstractItemView::MultiSelection ||
+         m == QAbstractItemView::ContiguousSelection;
 }
 
 }  // namespace ruv

@@ -210,6 +210,7 @@ void MainWindow::currentChanged(int index) {
                          sel_all_act, sel_line_act, sel_word_act, format_sel_act, exec_cur_act, exec_sel_act,
                          save_file_act, save_as_act, print_act, close_file_act, close_all_act, close_except_act})
         a->setEnabled(false);
+      show_edit_target();  // a data view's grid copies its cells
       return;
     }
     bar->addActions(close_actions);
@@ -240,7 +241,10 @@ void MainWindow::change_save_all() {
 
 namespace {
 
-void select_cells(QAbstractItemView& grid) { grid.selectAll(); }
+// A grid that selects one cell at a time has nothing to select all of.
+void select_cells(QAbstractItemView& grid) {
+  if (ruv::selects_many(grid)) grid.selectAll();
+}
 
 void copy_cells(QAbstractItemView& grid) {
   const QString text = ruv::grid_selection_text(grid);
@@ -255,7 +259,8 @@ QWidget* MainWindow::edit_focus() const {
 }
 
 ruv::edit_target MainWindow::edit_target_now(QAbstractItemView** grid) const {
-  return ruv::edit_target_of(edit_focus(), current_script(), grid);
+  if (ruv::sql_script_editor* s = current_script()) return ruv::edit_target_of(edit_focus(), s, grid);
+  return ruv::grid_target_of(edit_focus(), ui->tabWidget->currentWidget(), grid);
 }
 
 void MainWindow::route_edit(const char* name, void (ruv::editor::*op)(), bool focus,
@@ -287,10 +292,9 @@ void MainWindow::focus_moved(QWidget*, QWidget* now) {
 
 void MainWindow::show_edit_target() {
   ruv::sql_script_editor* s = current_script();
-  if (!s) return;  // currentChanged has turned the editing actions off
   QAbstractItemView* grid = nullptr;
   const ruv::edit_target t = edit_target_now(&grid);
-  if (t == ruv::edit_target::editor) {
+  if (s && t == ruv::edit_target::editor) {
     for (QAction* a : {line_begin_act, line_end_act, word_begin_act, word_end_act, sel_beside_act, sel_all_act,
                        sel_line_act, sel_word_act})
       a->setEnabled(true);
@@ -302,10 +306,10 @@ void MainWindow::show_edit_target() {
                      replace_act, format_sel_act, exec_cur_act, exec_sel_act})
     a->setEnabled(false);
   if (t != ruv::edit_target::grid) return;
-  // A result grid selects and copies its own cells.
+  // A result grid, or a data view's, selects and copies its own cells.
   const QAbstractItemModel* m = grid->model();
   const bool cells = m && m->rowCount() > 0 && m->columnCount() > 0;
-  sel_all_act->setEnabled(cells);
+  sel_all_act->setEnabled(cells && ruv::selects_many(*grid));
   copy_act->setEnabled(cells);
 }
 

@@ -9,10 +9,13 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QLineEdit>
 #include <QTextEdit>
+#include <QVBoxLayout>
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "app/edit_route.h"
 #include "editor/scroll_area.h"
 #include "editor/search_dlg.h"
 #include "app/startup.h"
@@ -333,6 +336,110 @@ class main_window_view_test : public QObject {
     QCOMPARE(not_in_state(*w, {"sel_all_act", "copy_act", "save_as_act", "print_act"}, true), QStringList());
     s->editor_widget()->setFocus();
     QCOMPARE(not_in_state(*w, editor_only + QStringList{"sel_all_act", "copy_act"}, true), QStringList());
+  }
+
+  // Copied cells paste into a spreadsheet as the same table: a cell holding a tab, a line
+  // break or a quote is quoted with its quotes doubled, so no row or column splits.
+  void copied_cells_are_a_table_a_spreadsheet_reads() {
+    struct row {
+      const char* cell;
+      const char* copied;
+    };
+    const row rows[] = {
+        {"9", "9"},
+        {"line1\nline2", "\"line1\nline2\""},
+        {"TAB\there", "\"TAB\there\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"cr\rhere", "\"cr\rhere\""},
+        {"", ""},
+        {"plain text, with comma", "plain text, with comma"},
+    };
+    QTableView grid;
+    QStandardItemModel model(1, int(std::size(rows)) + 1);
+    QStringList expected;
+    for (int c = 0; c < int(std::size(rows)); ++c) {
+      model.setItem(0, c, new QStandardItem(rows[c].cell));
+      expected << rows[c].copied;
+    }
+    model.setItem(0, int(std::size(rows)), new QStandardItem("1"));
+    expected << "1";
+    grid.setModel(&model);
+    grid.selectAll();
+    QCOMPARE(ruv::grid_selection_text(grid), expected.join('\t'));
+    for (int c = 0; c < int(std::size(rows)); ++c) {
+      grid.selectionModel()->clearSelection();
+      grid.setCurrentIndex(model.index(0, c));
+      QCOMPARE(ruv::grid_selection_text(grid), QString(rows[c].copied));
+    }
+  }
+
+  // A grid that selects one cell at a time (a data view's) offers no select all; Ctrl+C there
+  // copies its cell as a table cell. A result grid that selects many keeps select all.
+  void select_all_only_where_a_grid_selects_many() {
+    work_dir d;
+    ruv::test::scripted_prompt p;
+    write_file(d.path("a.sql"), "select 1;");
+    auto w = window();
+    open_through_chooser(*w, p, d.path("a.sql"));
+    ruv::sql_script_editor* s = current(*w);
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    const auto make_grid = [](QAbstractItemView::SelectionMode mode) {
+      auto* grid = new QTableView;
+      auto* model = new QStandardItemModel(2, 2, grid);
+      model->setItem(0, 0, new QStandardItem("a"));
+      model->setItem(0, 1, new QStandardItem("line1\nline2"));
+      model->setItem(1, 0, new QStandardItem("b"));
+      model->setItem(1, 1, new QStandardItem("c"));
+      grid->setModel(model);
+      grid->setSelectionMode(mode);
+      return grid;
+    };
+    struct page {
+      const char* name;
+      QAbstractItemView::SelectionMode mode;
+      bool script;
+      bool select_all;
+      int selected_after_ctrl_a;
+      const char* copied;
+    };
+    const page pages[] = {
+        {"result grid, extended", QAbstractItemView::ExtendedSelection, true, true, 4, "a\t\"line1\nline2\"\nb\tc"},
+        {"result grid, single", QAbstractItemView::SingleSelection, true, false, 1, "\"line1\nline2\""},
+        {"data view grid", QAbstractItemView::SingleSelection, false, false, 1, "\"line1\nline2\""},
+    };
+    for (const page& pg : pages) {
+      QTableView* grid = make_grid(pg.mode);
+      if (pg.script) {
+        s->result_tabs()->addTab(grid, pg.name);
+        s->result_tabs()->setCurrentWidget(grid);
+        s->result_tabs()->show();
+        tabs(*w)->setCurrentWidget(s);
+      } else {
+        auto* view = new QWidget;
+        auto* layout = new QVBoxLayout(view);
+        layout->addWidget(new QLineEdit);
+        layout->addWidget(grid);
+        tabs(*w)->addTab(view, pg.name);
+        tabs(*w)->setCurrentWidget(view);
+      }
+      QCoreApplication::processEvents();
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        grid->visualRect(grid->model()->index(0, 1)).center());
+      QVERIFY2(QApplication::focusWidget() == grid, pg.name);
+      QVERIFY2(action(w.get(), "sel_all_act")->isEnabled() == pg.select_all, pg.name);
+      QVERIFY2(action(w.get(), "copy_act")->isEnabled(), pg.name);
+      QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+      QVERIFY2(grid->selectionModel()->selectedIndexes().size() == pg.selected_after_ctrl_a, pg.name);
+      w->sel_all(true);
+      QVERIFY2(grid->selectionModel()->selectedIndexes().size() == pg.selected_after_ctrl_a, pg.name);
+      QApplication::clipboard()->setText("before");
+      QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+      QCOMPARE(QApplication::clipboard()->text(), QString(pg.copied));
+    }
+    // Off the grid, on the data view's other widgets, nothing is copied or selected.
+    tabs(*w)->currentWidget()->findChild<QLineEdit*>()->setFocus();
+    QCOMPARE(not_in_state(*w, {"sel_all_act", "copy_act"}, false), QStringList());
   }
 
   void icon_sizes() {

@@ -67,13 +67,22 @@ void save_tab_dlg::s_clicked(bool checked) {
   });
 }
 
+// The filters with the one at `index` moved to the front: the chooser starts on the first.
+static QString filter_first(const QString& filters, int index) {
+  QStringList list = filters.split(QStringLiteral(";;"));
+  if (index > 0 && index < list.size()) list.move(index, 0);
+  return list.join(QStringLiteral(";;"));
+}
+
 void save_tab_dlg::change_path(bool) {
   slot_guard("change_path", [&] {
+    // The table chooser starts on the files of the chosen format.
     const QString chosen =
         db_mode ? ruv::prompts().save_file_name(this, tr("set database file's path"), ui->c_path_le->text(),
                                                 tr("backup files (*.rbk);;all files (*.*)"))
-                : ruv::prompts().save_file_name(this, tr("set table file's path"), ui->c_path_le->text(),
-                                                tr("bin files (*.bin);;sql files (*.sql);;all files (*.*)"));
+                : ruv::prompts().save_file_name(
+                      this, tr("set table file's path"), ui->c_path_le->text(),
+                      filter_first(tr("bin files (*.bin);;sql files (*.sql);;all files (*.*)"), is_bin_mode() ? 0 : 1));
     if (!chosen.isEmpty()) ui->c_path_le->setText(chosen);
   });
 }

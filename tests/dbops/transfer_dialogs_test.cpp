@@ -55,6 +55,7 @@ class transfer_dialogs_test : public QObject {
   void save_replace_warning_once();
   void save_client_group_empty_path_refused();
   void save_db_mode_browse_offers_backups();
+  void save_browse_starts_on_the_chosen_format();
 };
 
 void transfer_dialogs_test::preset_names_data() {
@@ -382,6 +383,29 @@ void transfer_dialogs_test::save_db_mode_browse_offers_backups() {
   QCOMPARE(prompt.choosers.back().filter, QStringLiteral("backup files (*.rbk);;all files (*.*)"));
   QCOMPARE(child<QLineEdit>(&dlg, "c_path_le")->text(), QStringLiteral("/b/x.rbk"));
   QCOMPARE(child<QLineEdit>(&dlg, "s_path_le")->text(), QStringLiteral("ruv_mdb_x.rbk"));
+}
+
+// The chooser's first filter is the one it starts on: it follows the format, also when the
+// format changes between two choices.
+void transfer_dialogs_test::save_browse_starts_on_the_chosen_format() {
+  ruv::test::scripted_prompt prompt;
+  save_tab_dlg dlg;
+  go_client(&dlg, prompt);
+  struct step {
+    const char* format;
+    const char* filter;
+  };
+  const step steps[] = {
+      {"bin_rb", "bin files (*.bin);;sql files (*.sql);;all files (*.*)"},
+      {"sql_rb", "sql files (*.sql);;bin files (*.bin);;all files (*.*)"},
+      {"bin_rb", "bin files (*.bin);;sql files (*.sql);;all files (*.*)"},
+  };
+  for (const step& s : steps) {
+    child<QRadioButton>(&dlg, s.format)->click();
+    child<QToolButton>(&dlg, "path_tb")->click();
+    QCOMPARE(prompt.choosers.back().caption, QStringLiteral("set table file's path"));
+    QCOMPARE(prompt.choosers.back().filter, QString(s.filter));
+  }
 }
 
 QTEST_MAIN(transfer_dialogs_test)

@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QProcess>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace ruv {
 namespace {
@@ -87,6 +91,17 @@ std::unique_ptr<QMessageBox> make_message_box(QWidget* parent, QMessageBox::Icon
                                               const QString& text, QMessageBox::StandardButtons buttons,
                                               QMessageBox::StandardButton default_button) {
   auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, parent);
+  box->ensurePolished();  // the style sheet's font
+  // A short text makes a narrow box, whose title bar would cut its title: the box is made as
+  // wide as the title needs, drawn bold as window managers do, beside the window icon and
+  // the three buttons of a title bar (room of eight text heights for them and their margins).
+  QFont bold = box->font();
+  bold.setBold(true);
+  const QFontMetrics fm(bold);
+  const int title_width = std::min(fm.horizontalAdvance(title) + 8 * fm.height(), 800);
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+    grid->addItem(new QSpacerItem(title_width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
   if (default_button == QMessageBox::NoButton || !(buttons & default_button))
     default_button = safe_default_button(buttons);
   if (default_button != QMessageBox::NoButton) box->setDefaultButton(default_button);

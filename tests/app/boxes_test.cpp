@@ -93,6 +93,33 @@ class boxes_test : public QObject {
     QVERIFY(distance(title_ink, Qt::white) < 60);
   }
 
+  // A box with a short text is still wide enough for a title bar to show its whole title in
+  // bold beside the window icon and three buttons (each a square of the bar's height), under
+  // every style sheet; the text keeps its room.
+  void a_box_is_as_wide_as_its_title_needs() {
+    const QString titles[] = {QStringLiteral("version infomation"), QStringLiteral("client mode information"),
+                              QStringLiteral("t"), QString::fromUtf8("\xe7\x89\x88\xe6\x9c\xac\xe4\xbf\xa1\xe6\x81\xaf")};
+    for (const char* sheet : {style_sheet_resource, ":/qss/ruv_black.qss", ":/qss/ruv.qss", ""}) {
+      qApp->setStyleSheet(*sheet ? read_style_sheet(QString::fromLatin1(sheet)) : QString());
+      for (const QString& title : titles) {
+        const std::unique_ptr<QMessageBox> box = ruv::make_message_box(
+            nullptr, QMessageBox::Information, title, QStringLiteral("check version failed!"), QMessageBox::Ok,
+            QMessageBox::NoButton);
+        shown(*box);
+        QFont bold = box->font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        const int bar = fm.height() + 6;  // a title bar: the text and its margins
+        const int needed = fm.horizontalAdvance(title) + 4 * bar;
+        QVERIFY2(box->width() >= needed, qPrintable(QStringLiteral("%1, %2: %3 < %4")
+                                                        .arg(sheet, title).arg(box->width()).arg(needed)));
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label && label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+        QVERIFY(box->width() < 900);
+      }
+    }
+  }
+
   void every_box_has_a_default_button_data() {
     QTest::addColumn<int>("icon");
     QTest::addColumn<int>("buttons");

@@ -170,6 +170,31 @@ TEST(value_literal, literal_of_cell_texts_the_grammar_does_not_take)
     EXPECT_EQ(filter_clause(filter_kind::lege, c).text, "1 <= d <= 3");
 }
 
+// A date, time or datetime cell that holds a text (no calendar value) is compared with one
+// literal, whatever the text holds: the grammar reads it as one constant, and the filter as
+// one comparison. A text put between quotes as it stands would end the literal early, leave it
+// open, or join further conditions to the filter.
+TEST(value_literal, a_calendar_cell_holding_a_text_gives_one_constant)
+{
+    lib();
+    const char* texts[] = {"a\"b", "\"", "x\" || 1 == 1 || \"", "back\\", "back\\slash", "\\\"",
+                           "line\nbreak", "cr\rlf\n", "tab\there", "2019-04-23\"", "10:11:12\\n"};
+    for (const char* type : {"date", "time", "datetime"}) {
+        for (const char* text : texts) {
+            for (const QVariant& value : {QVariant(), QVariant(QString::fromUtf8(text))}) {
+                const literal l = value_literal(text, type, value);
+                ASSERT_EQ(l.problem, literal_problem::none) << type << " " << text;
+                EXPECT_TRUE(is_sql_constant(l.text)) << type << " [" << text << "] gives " << l.text;
+                const clause c = filter_clause(filter_kind::eq, cell("d", text, type, value));
+                EXPECT_EQ(c.text, "d == " + l.text);
+                const std::string q = query_text(view_query{{"d"}, "t", c.text, false, 1000, ""});
+                std::string at;
+                EXPECT_TRUE(parses_whole(q, &at)) << q << "\nstops at " << at;
+            }
+        }
+    }
+}
+
 TEST(post_clause, clause_of_every_builder)
 {
     lib();

@@ -212,7 +212,7 @@ QString cell_search::refused_text(const std::vector<refusal>& refused) const
                      .arg(QString::fromStdString(grid_.column_title(refused[i].column)))
                      .arg(refused[i].row + 1)
                      .arg(QString::fromStdString(refused[i].text));
-    if (refused.size() > listed) cells << QStringLiteral("...");
+    if (refused.size() > listed) cells << tr("%1 more").arg(refused.size() - listed);
     return tr("%1 refused, left as they were: %2.").arg(refused.size()).arg(cells.join(QStringLiteral(", ")));
 }
 

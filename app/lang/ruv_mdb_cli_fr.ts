@@ -2058,6 +2058,10 @@ Recharger la table pour voir ce que le serveur détient (les modifications non a
         <source>%1 refused, left as they were: %2.</source>
         <translation>%1 refusé(s), laissé(s) tel(s) quel(s)&#xa0;: %2.</translation>
     </message>
+    <message>
+        <source>%1 more</source>
+        <translation>%1 de plus</translation>
+    </message>
 </context>
 <context>
     <name>sql_script_editor</name>

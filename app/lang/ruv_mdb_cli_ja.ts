@@ -2058,6 +2058,10 @@ reload the table to see what the server holds (the edits not applied are dropped
         <source>%1 refused, left as they were: %2.</source>
         <translation>%1 件は拒否され、元のままです: %2。</translation>
     </message>
+    <message>
+        <source>%1 more</source>
+        <translation>ほか %1 件</translation>
+    </message>
 </context>
 <context>
     <name>sql_script_editor</name>

@@ -2058,6 +2058,10 @@ reload the table to see what the server holds (the edits not applied are dropped
         <source>%1 refused, left as they were: %2.</source>
         <translation>%1 个被拒绝，保持原样: %2。</translation>
     </message>
+    <message>
+        <source>%1 more</source>
+        <translation>另外 %1 个</translation>
+    </message>
 </context>
 <context>
     <name>sql_script_editor</name>

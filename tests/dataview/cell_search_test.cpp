@@ -253,6 +253,20 @@ TEST_F(cell_search_test, replace_all_counts_the_cells_stored)
     EXPECT_EQ(prompt.boxes.back().title, "replace result");
 }
 
+TEST_F(cell_search_test, many_refused_cells_are_listed_by_the_first_ten_and_counted)
+{
+    fake_grid g;
+    g.column_1_numeric = true;
+    for (int r = 0; r < 13; ++r) g.cells.push_back({"a", "1"});
+    cell_search s(g, make_plain);
+    EXPECT_EQ(s.replace_all(opts("1", search_scope::none, "x")), 0);
+    std::string listed;
+    for (int r = 1; r <= 10; ++r) listed += "c1 row " + std::to_string(r) + ": x, ";
+    EXPECT_EQ(prompt.last_text().toStdString(),
+              "the string '1' 0 times replaced. 13 refused, left as they were: " + listed + "3 more.");
+    EXPECT_TRUE(g.stores.empty());
+}
+
 TEST_F(cell_search_test, cells_the_user_may_not_edit_are_never_replaced)
 {
     struct row {

@@ -12,15 +12,14 @@
 
 namespace ruv {
 
-edit_target edit_target_of(const QWidget* focus, const sql_script_editor* page, QAbstractItemView** grid) {
-  if (!focus || !page) return edit_target::none;
-  // The page itself hands its focus on to the editor.
-  if (focus == page || focus == page->editor_widget() || (page->popup() && focus == page->popup()))
-    return edit_target::editor;
-  const QTabWidget* results = page->result_tabs();
-  if (!results->isAncestorOf(focus)) return edit_target::none;
-  for (const QWidget* w = focus; w && w != results; w = w->parentWidget()) {
-    auto* view = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(w));
+namespace {
+
+// A grid for a View inside `top` that is the focus widget or holds it (`grid` gets it).
+template <class View>
+edit_target view_holding(const QWidget* focus, const QWidget* top, QAbstractItemView** grid) {
+  if (!top->isAncestorOf(focus)) return edit_target::none;
+  for (const QWidget* w = focus; w && w != top; w = w->parentWidget()) {
+    auto* view = qobject_cast<View*>(const_cast<QWidget*>(w));
     if (!view) continue;
     if (grid) *grid = view;
     return edit_target::grid;
@@ -28,15 +27,19 @@ edit_target edit_target_of(const QWidget* focus, const sql_script_editor* page, 
   return edit_target::none;
 }
 
+}  // namespace
+
+edit_target edit_target_of(const QWidget* focus, const sql_script_editor* page, QAbstractItemView** grid) {
+  if (!focus || !page) return edit_target::none;
+  // The page itself hands its focus on to the editor.
+  if (focus == page || focus == page->editor_widget() || (page->popup() && focus == page->popup()))
+    return edit_target::editor;
+  return view_holding<QAbstractItemView>(focus, page->result_tabs(), grid);
+}
+
 edit_target grid_target_of(const QWidget* focus, const QWidget* page, QAbstractItemView** grid) {
-  if (!focus || !page || !page->isAncestorOf(focus)) return edit_target::none;
-  for (const QWidget* w = focus; w && w != page; w = w->parentWidget()) {
-    auto* view = qobject_cast<QTableView*>(const_cast<QWidget*>(w));
-    if (!view) continue;
-    if (grid) *grid = view;
-    return edit_target::grid;
-  }
-  return edit_target::none;
+  if (!focus || !page) return edit_target::none;
+  return view_holding<QTableView>(focus, page, grid);
 }
 
 namespace {

@@ -142,7 +142,7 @@ void MainWindow::connection_changed(bool connected) {
   slot_guard("connection_changed", [&] {
     conn_btn->setIcon(QIcon(connected ? QStringLiteral(":/img/connect.svg") : QStringLiteral(":/img/disconnect.svg")));
     const ruv::wire_result why = ruv::wire_last().result;
-    if (connected || (why != ruv::wire_result::lost && why != ruv::wire_result::cancelled)) return;
+    if (connected || !ruv::wire_last().connection_ended()) return;
     // Told once the operation that met it has ended (its own box, its timing): a box here
     // would stand inside that operation.
     untold_loss = ruv::wire_failure_text();

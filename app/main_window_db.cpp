@@ -23,6 +23,7 @@
 #include "dbops/transfers.h"
 #include "ui_base/utf8.h"
 #include "query/db_ctx.h"
+#include "query/wire.h"
 #include "ui_main_window.h"
 
 namespace {
@@ -64,6 +65,12 @@ tree_actions MainWindow::tree_action_set() {
 void MainWindow::refresh(bool) {
   slot_guard("refresh", [&] {
     const QString root = utf8_text(ctx->name());
+    // Without a connection nothing is sent (the refresh after a run that lost it): the tree
+    // stays as it is.
+    if (!ruv::wire_connected()) {
+      if (ui->treeWidget->topLevelItemCount() == 0) fill_db_tree(ui->treeWidget, root, catalogue);
+      return;
+    }
     // A failed "show tables;" (a dropped connection) keeps the last tree, the caches and every
     // tab: closing pages on it would throw away a data view's unapplied edits.
     if (!refresh_db_tree(ctx, ui->treeWidget, ui->tabWidget, root, catalogue,

@@ -12,6 +12,7 @@
 #include "sqllib/sql_library.h"
 #include "query/db_ctx.h"
 #include "query/sql_parse.h"
+#include "query/wire.h"
 
 namespace {
 
@@ -55,7 +56,9 @@ script_run_result run_statements(db_ctx* ctx, QWidget* parent, const QStringList
       // The failing statement's entry belongs to the user's record too.
       append(pending, entry);
       flush(ctx, pending);
-      ruv::information(parent, window_texts::tr("execute infomation"), window_texts::tr("the sql \"%1\" execute failed!").arg(statements[i]));
+      // A connection that ended meanwhile (lost, cancelled) is told once, by its own notice.
+      if (!ruv::wire_last().connection_ended())
+        ruv::information(parent, window_texts::tr("execute infomation"), window_texts::tr("the sql \"%1\" execute failed!").arg(statements[i]));
       return script_run_result::failed;
     }
     if (i % flush_every == 0) flush(ctx, pending);

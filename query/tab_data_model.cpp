@@ -346,7 +346,6 @@ void tab_data_model::clear_content() {
   deleted_ids_.destroy();
   changed_count_ = new_count_ = deleted_count_ = 0;
   pending_ = false;
-  outcome_unknown_ = false;
 }
 
 // ---- loading
@@ -395,6 +394,8 @@ bool tab_data_model::load(const string& text, bool quiet, bool* editable_out, st
   };
   // A result that could not be converted is shown as nothing, and reported as a failure.
   if (!converted) return give_up(false);
+  // The server answered: what it holds is shown from here on, whatever an earlier write did.
+  if (ran) outcome_unknown_ = false;
 
   std::vector<string> column_types;
   if (table.types.empty()) {

@@ -40,9 +40,12 @@ struct wire_status {
   wire_result result = wire_result::closed;
   bool sent = false;  // the request reached the socket (its outcome may be unknown)
   QString reason;     // the system's or the protocol's words for a lost connection
+  // The connection ended during the call (lost or cancelled): the connection's own notice
+  // tells the user, not the call's.
+  bool connection_ended() const { return result == wire_result::lost || result == wire_result::cancelled; }
   // The request went out and the connection failed before its answer: nobody here knows
   // what the server did with it.
-  bool outcome_unknown() const { return sent && (result == wire_result::lost || result == wire_result::cancelled); }
+  bool outcome_unknown() const { return sent && connection_ended(); }
 };
 
 // Emits connection_changed whenever the connection opens or closes (the status bar). When

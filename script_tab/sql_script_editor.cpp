@@ -34,6 +34,7 @@
 #include "query/local_file.h"
 #include "query/tab_data_model.h"
 #include "query/transfer_sql.h"
+#include "query/wire.h"
 #include "ui_sql_script_editor.h"
 
 namespace ruv {
@@ -401,7 +402,9 @@ bool sql_script_editor::exec(const statement_list& statements) {
         // The refused statement's entry goes with those before it: the log is the record.
         append(gathered, entry);
         flush(gathered);
-        information(this, tr("execute infomation"), tr("the sql \"%1\" execute failed!").arg(elide_statement(qstr(s), title_max)));
+        // A connection that ended meanwhile (lost, cancelled) is told once, by its own notice.
+        if (!ruv::wire_last().connection_ended())
+          information(this, tr("execute infomation"), tr("the sql \"%1\" execute failed!").arg(elide_statement(qstr(s), title_max)));
         editor_->setFocus(Qt::OtherFocusReason);
         Q_EMIT executed(false);
         return false;

@@ -184,12 +184,14 @@ class main_window_wire_test : public QObject {
     script->exec_sql();
     poll->stop();
     QVERIFY2(label.contains(QLatin1String("select * from t;")), qPrintable(label));
-    QVERIFY(!ruv::wire_connected());  // (the refresh after the run found no connection)
+    QVERIFY(!ruv::wire_connected());
     QVERIFY(same_icon(f.button()->icon(), ":/img/disconnect.svg"));
-    // The run's own box first, then, once it is closed, the cancel.
-    QTRY_COMPARE(f.boxes().size(), 2);
-    QCOMPARE(f.boxes()[1],
+    // One box says what happened: no "execute failed!" before it.
+    QTRY_COMPARE(f.boxes().size(), 1);
+    QCOMPARE(f.boxes()[0],
              QStringLiteral("connection information | the wait for the server was cancelled, the connection is closed."));
+    // The tree refresh after the run sent nothing and logged nothing: there is no connection.
+    QVERIFY(!f.w->form()->textEdit->toPlainText().contains(QLatin1String("show tables;")));
     QVERIFY(f.w->form()->textEdit->toPlainText().contains(
         QLatin1String("the wait for the server was cancelled, the connection is closed.")));
     // Everything the user had stays.

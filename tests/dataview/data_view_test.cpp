@@ -331,6 +331,29 @@ private slots:
         }
     }
 
+    // The reload chosen after an unknown outcome clears the mark only once the server has
+    // answered it: a reload lost too leaves the outcome unknown.
+    void a_lost_reload_keeps_the_outcome_unknown()
+    {
+        const back_to_server after{server.port()};
+        peer::fault_proxy proxy(server.port());
+        proxy.add_rule(peer::on_statement(peer::fault::cut, "commit"));
+        QVERIFY(ruv::wire_connect("127.0.0.1", proxy.port(), "u", "p"));
+        auto v = open_t();
+        v->add(false);
+        QVERIFY(v->model()->setData(v->model()->index(3, 0), 4, Qt::EditRole));
+        QVERIFY(v->model()->setData(v->model()->index(3, 1), QString("four"), Qt::EditRole));
+        v->form()->apply_btn->click();
+        QVERIFY(v->model()->outcome_unknown());
+        proxy.clear_rules();
+        proxy.add_rule(peer::on_statement(peer::fault::cut, "select"));
+        QVERIFY(ruv::wire_connect("127.0.0.1", proxy.port(), "u", "p"));
+        sent();
+        v->form()->apply_btn->click();  // Enter on the question: reload
+        QCOMPARE(proxy.counts().cuts, size_t(2));
+        QVERIFY(v->model()->outcome_unknown());
+    }
+
     // The connection reset right after the reply to the committed batch: whether the reply
     // was read before the reset or not, a second Apply (Enter on any question) never stores
     // the row twice, and the grid ends with the row once.

@@ -1,0 +1,355 @@
+// The wire's Cancel ends exactly the connection its wait is for, whatever address was typed
+// and whatever else the process holds, and the next login never waits behind it; a failed
+// login or statement says why from the library's cause.
+//
+// Against a server of this test that listens with a chosen backlog and does one thing per
+// connection. Every row also holds a connection of the test's own to the same server, opened
+// before the login: the program must not touch it. Sockets are looked at by the test's own
+// means (its descriptors, /proc/self/net/tcp read here).
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/socket.h"
+#include "query/wire.h"
+#include "tests/peer/peer_wire.h"
+#include "tests/peer/test_peer.h"
+#include "tests/support/wait_dialog.h"
+#include "tests/support/waits.h"
+
+namespace {
+
+namespace plat = kk::platform;
+using ruv::test::wait_dialog;
+using ruv::test::watchdog;
+
+// Runs f once (on the GUI thread, from the wait's event loop) as soon as pred holds.
+void once(std::function<bool()> pred, std::function<void()> f) {
+  auto* t = new QTimer;
+  t->setInterval(5);
+  QObject::connect(t, &QTimer::timeout, [t, pred, f] {
+    if (!pred()) return;
+    t->stop();
+    t->deleteLater();
+    f();
+  });
+  t->start();
+}
+
+// What the server does with a connection once it has read the login frame.
+enum class scene {
+  before_connect,     // nothing: it never accepts (its backlog is full)
+  silent_login,       // no answer to the login
+  login_closed,       // closes the connection after reading the login
+  login_zero_frame,   // answers the login with a zero-length frame
+  login_two_frames,   // answers the login with two frames in one write
+  statement_stalled,  // accepts the login, never answers the statement
+  statement_closed,   // accepts the login, closes after reading the statement
+};
+
+bool read_exact(int fd, std::string& out, size_t n) {
+  out.resize(n);
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::recv(fd, out.data() + got, n - got, 0);
+    if (r <= 0) return false;
+    got += size_t(r);
+  }
+  return true;
+}
+
+bool read_frame(int fd) {
+  std::string len;
+  if (!read_exact(fd, len, 4)) return false;
+  uint32_t n = 0;
+  std::memcpy(&n, len.data(), 4);
+  std::string body;
+  return n == 0xFFFFFFFFu || read_exact(fd, body, n);
+}
+
+class scripted_server {
+ public:
+  scripted_server(scene s) : scene_(s) {
+    listener_ = plat::listen_loopback(&port_, 0);
+    if (s != scene::before_connect) accepter_ = std::thread([this] { accept_loop(); });
+  }
+  ~scripted_server() {
+    stop_ = true;
+    ::shutdown(listener_, SHUT_RDWR);
+    if (accepter_.joinable()) accepter_.join();
+    std::lock_guard lk(mu_);
+    for (int fd : conns_) ::shutdown(fd, SHUT_RDWR);
+    for (auto& t : workers_) t.join();
+    for (int fd : conns_) plat::close_socket(fd);
+    plat::close_socket(listener_);
+  }
+  uint16_t port() const { return port_; }
+  // The connection the login came on (the first that sent a frame), once its request (the
+  // login, or the statement after it) has been read; -1 before.
+  int request_read_on() const { return request_read_.load(); }
+  // Answers the held login of silent_login now (accepted).
+  void answer_login() {
+    const int fd = request_read_.load();
+    const std::string ok = peer::login_ok();
+    if (fd >= 0) plat::send_all(fd, ok.data(), ok.size());
+  }
+
+ private:
+  void accept_loop() {
+    while (!stop_) {
+      const int fd = plat::accept_connection(listener_);
+      if (fd < 0) return;
+      std::lock_guard lk(mu_);
+      conns_.push_back(fd);
+      workers_.emplace_back([this, fd] { serve(fd); });
+    }
+  }
+  void serve(int fd) {
+    if (!read_frame(fd)) return;  // the test's own connection sends nothing
+    auto reply = [fd](const std::string& b) { plat::send_all(fd, b.data(), b.size()); };
+    switch (scene_) {
+      case scene::before_connect:
+      case scene::silent_login:
+        break;
+      case scene::login_closed:
+        request_read_ = fd;
+        ::shutdown(fd, SHUT_RDWR);
+        return;
+      case scene::login_zero_frame:
+        reply(std::string(4, '\0'));
+        break;
+      case scene::login_two_frames:
+        reply(peer::login_ok() + peer::login_ok());
+        break;
+      case scene::statement_stalled:
+      case scene::statement_closed:
+        reply(peer::login_ok());
+        if (!read_frame(fd)) return;
+        if (scene_ == scene::statement_closed) {
+          request_read_ = fd;
+          ::shutdown(fd, SHUT_RDWR);
+          return;
+        }
+        break;
+    }
+    request_read_ = fd;
+  }
+
+  scene scene_;
+  int listener_ = -1;
+  uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> request_read_{-1};
+  std::mutex mu_;
+  std::vector<int> conns_;
+  std::vector<std::thread> workers_;
+  std::thread accepter_;
+};
+
+// A connection of the test's own to 127.0.0.1:port.
+int connect_own(uint16_t port) {
+  const int s = plat::tcp_socket();
+  if (s >= 0 && !plat::connect_ipv4(s, plat::ipv4_address("127.0.0.1"), port, 5000)) {
+    plat::close_socket(s);
+    return -1;
+  }
+  return s;
+}
+
+// Seen from this end: the peer has not closed and nobody shut the socket down.
+bool still_open(int fd) {
+  char c = 0;
+  const ssize_t r = ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+  return r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+}
+
+// Seen from the server: the client closed the connection (waits for its end of stream).
+bool closed_by_client(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 20000) != 1) return false;
+  char c = 0;
+  return ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+// The process's sockets whose peer is port and whose connect is still under way (SYN_SENT).
+int connecting_to(uint16_t port) {
+  FILE* f = std::fopen("/proc/self/net/tcp", "r");
+  if (!f) return -1;
+  char line[512];
+  int n = 0;
+  while (std::fgets(line, sizeof line, f)) {
+    unsigned peer_port = 0, state = 0;
+    if (std::sscanf(line, " %*u: %*8X:%*4X %*8X:%4X %2X", &peer_port, &state) == 2 && peer_port == port &&
+        state == 0x02)
+      ++n;
+  }
+  std::fclose(f);
+  return n;
+}
+
+// A server that answers everything: the next login after a cancel or a failure.
+struct working_server {
+  peer::test_peer peer;
+  working_server() {
+    peer.set_handler([](std::string_view) {
+      peer::result r;
+      r.cols = {{"s", peer::d_string}};
+      r.rows = {{1, {peer::text("ok")}}};
+      return peer::send(peer::ok_reply(r));
+    });
+  }
+};
+
+// The next login and a statement on it succeed.
+bool next_login_works() {
+  working_server w;
+  if (!ruv::wire_connect("127.0.0.1", w.peer.port(), "u", "p")) return false;
+  datas* d = ruv::wire_exec("select 1;", 9);
+  const bool ok = d != nullptr && ruv::wire_last().result == ruv::wire_result::ok;
+  del_datas(d);
+  ruv::wire_exit();
+  return ok;
+}
+
+// A QCoreApplication::quit() outside the application's exec leaves every later event loop
+// returning at once; a short exec of its own clears that.
+void clear_quit() {
+  QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  qApp->exec();
+}
+
+enum class action { none, cancel, quit };
+
+}  // namespace
+
+class wire_cancel_test : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() {
+    ruv::set_wire_parent(nullptr);
+    ruv::set_wire_dialog_delay_ms(50);
+  }
+
+  void cancel_ends_exactly_the_waited_connection_data() {
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<int>("where");
+    QTest::addColumn<int>("how");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("reason");
+    const QString closed = QStringLiteral("the server closed the connection");
+    const QString unreadable = QStringLiteral("the server's reply could not be read");
+    const auto cancelled = int(ruv::wire_result::cancelled);
+    const auto lost = int(ruv::wire_result::lost);
+    for (const char* address : {"127.0.0.1", "0.0.0.0"}) {
+      for (action how : {action::cancel, action::quit}) {
+        const char* h = how == action::cancel ? "cancel" : "quit";
+        QTest::addRow("%s login before its connect completes, %s", address, h)
+            << QByteArray(address) << int(scene::before_connect) << int(how) << cancelled << QString();
+        QTest::addRow("%s login without an answer, %s", address, h)
+            << QByteArray(address) << int(scene::silent_login) << int(how) << cancelled << QString();
+        QTest::addRow("%s statement without an answer, %s", address, h)
+            << QByteArray(address) << int(scene::statement_stalled) << int(how) << cancelled << QString();
+      }
+      QTest::addRow("%s login closed after the send", address)
+          << QByteArray(address) << int(scene::login_closed) << int(action::none) << lost << closed;
+      QTest::addRow("%s login answered with a zero-length frame", address)
+          << QByteArray(address) << int(scene::login_zero_frame) << int(action::none) << lost << unreadable;
+      QTest::addRow("%s login answered with two frames", address)
+          << QByteArray(address) << int(scene::login_two_frames) << int(action::none) << lost << unreadable;
+      QTest::addRow("%s statement closed after the send", address)
+          << QByteArray(address) << int(scene::statement_closed) << int(action::none) << lost << closed;
+    }
+  }
+  void cancel_ends_exactly_the_waited_connection() {
+    QFETCH(QByteArray, address);
+    QFETCH(int, where);
+    QFETCH(int, how);
+    QFETCH(int, result);
+    QFETCH(QString, reason);
+    watchdog dog("cancel_ends_exactly_the_waited_connection");
+    const auto s = scene(where);
+    scripted_server srv(s);
+    // The test's own connection to the same server; in the first scene it fills the backlog,
+    // so the login's connect cannot complete.
+    const int own = connect_own(srv.port());
+    QVERIFY(own >= 0);
+    const bool statement = s == scene::statement_stalled || s == scene::statement_closed;
+    if (how != int(action::none)) {
+      once([&] { return wait_dialog() && (s == scene::before_connect || srv.request_read_on() >= 0); }, [how] {
+        if (how == int(action::cancel))
+          QTest::mouseClick(wait_dialog()->findChild<QPushButton*>(), Qt::LeftButton);
+        else
+          QCoreApplication::quit();
+      });
+    }
+    bool ok = ruv::wire_connect(address.constData(), srv.port(), "u", "p");
+    if (statement) {
+      QVERIFY(ok);
+      ok = ruv::wire_exec("insert t;", 9) != nullptr;
+    }
+    if (how == int(action::quit)) clear_quit();
+    QVERIFY(!ok);
+    QCOMPARE(int(ruv::wire_last().result), result);
+    QCOMPARE(ruv::wire_last().reason, reason);
+    QVERIFY(!ruv::wire_connected());
+    // A statement whose connection failed after it went out has an unknown outcome.
+    if (statement) QVERIFY(ruv::wire_last().outcome_unknown());
+    if (s == scene::before_connect) {
+      // Shut down at the Cancel: no connect is left under way.
+      QCOMPARE(connecting_to(srv.port()), 0);
+    } else {
+      QVERIFY(srv.request_read_on() >= 0);
+      QVERIFY(closed_by_client(srv.request_read_on()));
+    }
+    QVERIFY(still_open(own));
+    QVERIFY(next_login_works());
+    plat::close_socket(own);
+  }
+
+  // Two sockets appear during the login (the test opens one of its own to the same server
+  // meanwhile): which one is the login's is not known, so the Cancel touches neither. The
+  // next login does not wait for that abandoned login, which ends once the server answers.
+  void an_unknown_socket_is_left_alone_and_the_next_login_starts_at_once() {
+    watchdog dog("an_unknown_socket_is_left_alone_and_the_next_login_starts_at_once");
+    scripted_server srv(scene::silent_login);
+    int other = -1;
+    once([&] { return wait_dialog() && srv.request_read_on() >= 0; }, [&] {
+      other = connect_own(srv.port());
+      QTest::mouseClick(wait_dialog()->findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    QVERIFY(!ruv::wire_connect("0.0.0.0", srv.port(), "u", "p"));
+    QCOMPARE(ruv::wire_last().result, ruv::wire_result::cancelled);
+    QVERIFY(other >= 0);
+    const int login = srv.request_read_on();
+    QVERIFY(still_open(other));
+    QVERIFY(next_login_works());
+    // The abandoned login is still waiting for its answer: the next one did not wait for it.
+    pollfd p{login, POLLIN, 0};
+    QCOMPARE(::poll(&p, 1, 0), 0);
+    // Answered late, the abandoned login is logged out by its own thread.
+    srv.answer_login();
+    QVERIFY(read_frame(login));
+    QVERIFY(closed_by_client(login));
+    plat::close_socket(other);
+  }
+};
+
+QTEST_MAIN(wire_cancel_test)
+#include "wire_cancel_test.moc"

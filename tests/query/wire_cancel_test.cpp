@@ -123,32 +123,28 @@ class scripted_server {
   void serve(int fd) {
     if (!read_frame(fd)) return;  // the test's own connection sends nothing
     auto reply = [fd](const std::string& b) { plat::send_all(fd, b.data(), b.size()); };
+    if (scene_ == scene::statement_stalled || scene_ == scene::statement_closed) {
+      reply(peer::login_ok());
+      if (!read_frame(fd)) return;
+    }
+    // Known before the client can see the server's answer.
+    request_read_ = fd;
     switch (scene_) {
-      case scene::before_connect:
-      case scene::silent_login:
-        break;
       case scene::login_closed:
-        request_read_ = fd;
+      case scene::statement_closed:
         ::shutdown(fd, SHUT_RDWR);
-        return;
+        break;
       case scene::login_zero_frame:
         reply(std::string(4, '\0'));
         break;
       case scene::login_two_frames:
         reply(peer::login_ok() + peer::login_ok());
         break;
+      case scene::before_connect:
+      case scene::silent_login:
       case scene::statement_stalled:
-      case scene::statement_closed:
-        reply(peer::login_ok());
-        if (!read_frame(fd)) return;
-        if (scene_ == scene::statement_closed) {
-          request_read_ = fd;
-          ::shutdown(fd, SHUT_RDWR);
-          return;
-        }
         break;
     }
-    request_read_ = fd;
   }
 
   scene scene_;

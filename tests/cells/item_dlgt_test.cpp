@@ -407,6 +407,68 @@ private slots:
         }
     }
 
+    // editor_value takes a text exactly when the column's own editor, typed the text whole,
+    // holds it as acceptable: no leading part of a longer text becomes a value.
+    void editor_values_are_what_the_editor_takes()
+    {
+        date_item_dlgt date;
+        time_item_dlgt time;
+        datetime_item_dlgt datetime;
+        std::unique_ptr<int_item_dlgt> i16(int_dlgt(3));
+        struct text_case {
+            item_dlgt* d;
+            const char* text;
+            bool taken;
+        };
+        const text_case cases[] = {
+            {&date, "2024-02-29", true},
+            {&date, "9999-12-31", true},
+            {&date, "9999-12-301", false},
+            {&date, "2024-02-29 junk", false},
+            {&date, "2023-02-29", false},
+            {&date, "2024-2-29", false},
+            {&date, "0099-12-31", false},
+            {&date, "", false},
+            {&time, "23:59:59.999", true},
+            {&time, "23:59:59.9991", false},
+            {&time, "23:59:60.000", false},
+            {&time, "08:15:43.250x", false},
+            {&datetime, "2024-05-09 12:34:56.500", true},
+            {&datetime, "9999-12-301 23:59:59.000", false},
+            {&datetime, "2024-05-09T12:34:56.500", false},
+            {&datetime, "2024-05-09 12:34:56.500 more", false},
+            {&datetime, "2024-05-09", false},
+            {i16.get(), "-32768", true},
+            {i16.get(), "-302768", false},
+            {i16.get(), "-3x", false},
+        };
+        QWidget parent;
+        const QModelIndex none;
+        for (const text_case& c : cases) {
+            QVERIFY2(c.d->editor_value(view(c.text)).isValid() == c.taken, c.text);
+            // The editor itself agrees.
+            std::unique_ptr<QWidget> e(c.d->createEditor(&parent, option_of(QRect(0, 0, 100, 20)), none));
+            auto* box = qobject_cast<QAbstractSpinBox*>(e.get());
+            if (auto* line = qobject_cast<QLineEdit*>(e.get())) {
+                // An integer box refuses a keystroke that leaves no value of its width.
+                line->clear();
+                QTest::keyClicks(line, QString::fromUtf8(c.text));
+                QVERIFY2((line->text() == QString::fromUtf8(c.text)) == c.taken, qPrintable(line->text()));
+                continue;
+            }
+            QVERIFY(box);
+            QString typed = QString::fromUtf8(c.text);
+            int pos = typed.size();
+            // Acceptable as typed: the editor may correct a text (a day past the month's end) into another.
+            const bool acceptable = static_cast<const QAbstractSpinBox*>(box)->validate(typed, pos) == QValidator::Acceptable &&
+                                    typed == QString::fromUtf8(c.text);
+            QVERIFY2(acceptable == c.taken, qPrintable(QString("%1 -> %2").arg(c.text, typed)));
+        }
+        // A text taken gives the value from_text gives.
+        QCOMPARE(date.editor_value(view("9999-12-31")), date.from_text(view("9999-12-31")));
+        QCOMPARE(i16->editor_value(view("-32768")), QVariant(int(-32768)));
+    }
+
     void editor_geometry()
     {
         QWidget parent;

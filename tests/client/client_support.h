@@ -27,6 +27,14 @@ std::string stdout_of(F f) {
   return testing::internal::GetCapturedStdout();
 }
 
+// ThreadSanitizer's shadow memory faults pages in of its own whenever a large block is
+// written: page-fault counts say nothing of the code under it.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool under_thread_sanitizer = true;
+#else
+inline constexpr bool under_thread_sanitizer = false;
+#endif
+
 // What f printed; *cause = the errno it left. errno is set to EDOM first, a value no call of
 // the library sets, so that a failure path that leaves errno alone shows.
 template <class F>

@@ -332,7 +332,9 @@ TEST_F(connection, reply_accumulator_is_kept_between_exchanges_and_bounded) {
   const long before = thread_minor_faults();
   EXPECT_FALSE(exec_text("q"));
   const long faults = thread_minor_faults() - before;
-  EXPECT_LT(faults, long(kept.size() / 4096 / 8)) << "pages mapped by the second exchange";
+  if (!under_thread_sanitizer) {
+    EXPECT_LT(faults, long(kept.size() / 4096 / 8)) << "pages mapped by the second exchange";
+  }
 
   peer_.push_reply(send(big));
   EXPECT_FALSE(exec_text("q"));

@@ -255,9 +255,11 @@ class script_tab_test : public QObject {
         {"a comment line runs nothing", "select * from t;\n# delete from t\nselect 1;", 20, {}, nullptr, {5, 6, 7}},
         {"a statement that may go on into a misspelt clause", "delete from t\nwhre a == 6;", 0, {},
          "the sql parsed failed at position: 14", {5, 6, 7}},
-        {"the last statement before a misspelt one, without its \";\"", "select 1;\ndelete from t\nwhere a === 6;", 12, {},
+        {"the last statement before a misspelt one, without its \";\"", "select 1;\ndelete from t\nwhere a === 6;", 12,
+         {},
          "the sql parsed failed at position: 24", {5, 6, 7}},
-        {"a line after a statement that does not parse", "select 1;\nselec * from t\ndelete from t where a == 6;", 27, {},
+        {"a line after a statement that does not parse", "select 1;\nselec * from t\ndelete from t where a == 6;", 27,
+         {},
          "the sql parsed failed at position: 10", {5, 6, 7}},
     };
     for (const row& r : rows) {

@@ -35,35 +35,33 @@ struct doc_fixture {
 
 }  // namespace
 
-// Undo groups follow the time between edits; a record made while records are undone begins
-// a group of its own, and redo re-applies up to the next group start.
-TEST(text_doc, undo_groups_follow_the_clock) {
-  struct step {
-    char op;  // t: type text after a pause, u: undo, r: redo
-    std::string arg;
-    u64 pause_ms;
-    std::string want;
-  };
-  const std::vector<std::pair<const char*, std::vector<step>>> scripts = {
-      {"pause splits groups",
-       {{'t', "abc", 10, "abc"}, {'t', "de", 1500, "abcde"}, {'u', "", 0, "abc"}, {'u', "", 0, ""},
-        {'u', "", 0, ""}, {'r', "", 0, "abc"}, {'r', "", 0, "abcde"}, {'r', "", 0, "abcde"}}},
-      {"edit after undo is a group of its own",
-       {{'t', "A", 10, "A"}, {'t', "B", 2000, "AB"}, {'t', "C", 2000, "ABC"}, {'u', "", 0, "AB"},
-        {'t', "x", 5000, "ABx"}, {'u', "", 0, "AB"}, {'r', "", 0, "ABx"}, {'u', "", 0, "AB"}, {'u', "", 0, "A"},
-        {'u', "", 0, ""}}},
-      {"exactly the interval is no pause",
-       {{'t', "ab", 10, "ab"}, {'t', "c", 1000, "abc"}, {'u', "", 0, ""}}},
-  };
+namespace {
+
+// A scripted edit session: each step waits pause_ms, then types at an offset (-1: the end),
+// replaces the whole text as one replacement, undoes or redoes; the text after it is checked.
+struct undo_step {
+  char op;  // t: type, R: replace the whole text, u: undo, r: redo
+  std::string arg;
+  u64 pause_ms;
+  i32 at;
+  std::string want;
+};
+using undo_script = std::pair<const char*, std::vector<undo_step>>;
+
+void play(const std::vector<undo_script>& scripts, const std::string& initial) {
   for (const auto& [name, steps] : scripts) {
     SCOPED_TRACE(name);
-    doc_fixture f;
+    doc_fixture f(initial);
     for (std::size_t i = 0; i < steps.size(); ++i) {
-      const step& s = steps[i];
+      const undo_step& s = steps[i];
       SCOPED_TRACE(i);
+      f.now += s.pause_ms;
       if (s.op == 't') {
-        f.now += s.pause_ms;
+        doc_set_cursor(f.d, s.at < 0 ? doc_size(f.d) : s.at);
         f.type(s.arg, 0);
+      } else if (s.op == 'R') {
+        doc_add_selection(f.d, doc_whole_range(f.d));
+        doc_replace_selections(f.d, tv(s.arg));
       } else if (s.op == 'u') {
         doc_undo(f.d);
       } else {
@@ -74,19 +72,30 @@ TEST(text_doc, undo_groups_follow_the_clock) {
   }
 }
 
-// One undo or redo steps back or forth over exactly one recorded group, whatever came
-// before it: undos, redos, new edits typed at once or after a pause, replacements. Each step
-// types at an offset (-1: the end), replaces the whole text, undoes or redoes; the text after
-// it is checked.
-TEST(text_doc, undo_and_redo_step_one_group_whatever_came_before) {
-  struct step {
-    char op;  // t: type, R: replace the whole text as one replacement, u: undo, r: redo
-    std::string arg;
-    u64 pause_ms;
-    i32 at;
-    std::string want;
+}  // namespace
+
+// Undo groups follow the time between edits; a record made while records are undone begins
+// a group of its own, and redo re-applies up to the next group start.
+TEST(text_doc, undo_groups_follow_the_clock) {
+  const std::vector<undo_script> scripts = {
+      {"pause splits groups",
+       {{'t', "abc", 10, -1, "abc"}, {'t', "de", 1500, -1, "abcde"}, {'u', "", 0, -1, "abc"},
+        {'u', "", 0, -1, ""}, {'u', "", 0, -1, ""}, {'r', "", 0, -1, "abc"}, {'r', "", 0, -1, "abcde"},
+        {'r', "", 0, -1, "abcde"}}},
+      {"edit after undo is a group of its own",
+       {{'t', "A", 10, -1, "A"}, {'t', "B", 2000, -1, "AB"}, {'t', "C", 2000, -1, "ABC"}, {'u', "", 0, -1, "AB"},
+        {'t', "x", 5000, -1, "ABx"}, {'u', "", 0, -1, "AB"}, {'r', "", 0, -1, "ABx"}, {'u', "", 0, -1, "AB"},
+        {'u', "", 0, -1, "A"}, {'u', "", 0, -1, ""}}},
+      {"exactly the interval is no pause",
+       {{'t', "ab", 10, -1, "ab"}, {'t', "c", 1000, -1, "abc"}, {'u', "", 0, -1, ""}}},
   };
-  const std::vector<std::pair<const char*, std::vector<step>>> scripts = {
+  play(scripts, "");
+}
+
+// One undo or redo steps back or forth over exactly one recorded group, whatever came
+// before it: undos, redos, new edits typed at once or after a pause, replacements.
+TEST(text_doc, undo_and_redo_step_one_group_whatever_came_before) {
+  const std::vector<undo_script> scripts = {
       {"type on three lines with an undo between",
        {{'t', "1", 2000, 1, "a1\nb\nc"}, {'t', "2", 2000, 4, "a1\nb2\nc"}, {'u', "", 2000, -1, "a1\nb\nc"},
         {'t', "3", 2000, 6, "a1\nb\nc3"}, {'u', "", 2000, -1, "a1\nb\nc"}, {'u', "", 0, -1, "a\nb\nc"},
@@ -111,27 +120,7 @@ TEST(text_doc, undo_and_redo_step_one_group_whatever_came_before) {
        {{'t', "ab", 10, -1, "a\nb\ncab"}, {'u', "", 0, -1, "a\nb\nc"}, {'t', "x", 10, 0, "xa\nb\nc"},
         {'t', "y", 10, -1, "xa\nb\ncy"}, {'u', "", 0, -1, "a\nb\nc"}, {'r', "", 0, -1, "xa\nb\ncy"}}},
   };
-  for (const auto& [name, steps] : scripts) {
-    SCOPED_TRACE(name);
-    doc_fixture f("a\nb\nc");
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-      const step& s = steps[i];
-      SCOPED_TRACE(i);
-      f.now += s.pause_ms;
-      if (s.op == 't') {
-        doc_set_cursor(f.d, s.at < 0 ? doc_size(f.d) : s.at);
-        f.type(s.arg, 0);
-      } else if (s.op == 'R') {
-        doc_add_selection(f.d, doc_whole_range(f.d));
-        doc_replace_selections(f.d, tv(s.arg));
-      } else if (s.op == 'u') {
-        doc_undo(f.d);
-      } else {
-        doc_redo(f.d);
-      }
-      EXPECT_EQ(f.text(), s.want);
-    }
-  }
+  play(scripts, "a\nb\nc");
 }
 
 // A replacement inside a selection is one step of its own, also right after typing.

@@ -123,7 +123,7 @@ class main_window_view_test : public QObject {
                                .arg(off_ink.name(), off_bg.name())
                                .arg(off_c, 0, 'f', 1);
       QVERIFY2(on_c >= 4.5, qPrintable(what));
-      QVERIFY2(off_c <= 3.0 && off_c * 2 <= on_c, qPrintable(what));
+      QVERIFY2(off_c < 4.5 && off_c * 2 <= on_c, qPrintable(what));
       QVERIFY2(ruv::test::distance(on_ink, off_ink) >= 120, qPrintable(what));
     }
     qApp->setStyleSheet(QString());

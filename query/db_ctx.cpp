@@ -120,40 +120,53 @@ string log_entry(const QDateTime& start, kk::adt::text_view sql, bool ok, kk::i6
   return assemble_entry(start, statement_html(sql), ok, elapsed_ns);
 }
 
-datas* exec_logged(db_ctx* ctx, const string& sql, string& entry_out, bool quiet) {
+namespace {
+
+// The logged exchange: run(text, length, untimed_ns) sends the statement and returns whether
+// the server answered OK; untimed_ns receives time spent inside run that is not the
+// exchange's (reading the result).
+template <class Run>
+bool logged(db_ctx* ctx, const string& sql, string& entry_out, bool quiet, Run run) {
   const QDateTime start = ruv::clocks().now();
   const auto t0 = std::chrono::steady_clock::now();
-  datas* result = nullptr;
+  bool ok = false;
+  int64_t untimed_ns = 0;
   const bool sent = sql.size <= kk::u64(INT32_MAX);
   {
     ruv::wait_cursor busy;
     // exec takes a 32-bit length: a longer text is refused here, not cut short.
-    if (sent) result = ruv::wire_exec(sql.data ? sql.data : "", int32_t(sql.size));
+    if (sent) ok = run(sql.data ? sql.data : "", int32_t(sql.size), untimed_ns);
   }
   // The span covers the escaping of the statement too.
   const QByteArray statement = statement_html(sql.view());
-  const kk::i64 ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
-  entry_out = assemble_entry(start, statement, result != nullptr, ns);
+  const kk::i64 ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count() - untimed_ns;
+  entry_out = assemble_entry(start, statement, ok, ns);
   // When the connection itself failed (lost, cancelled, none), the entry says so on a line of
   // its own after the outcome.
-  if (!result && sent) {
+  if (!ok && sent) {
     const QString why = ruv::wire_failure_text();
     if (!why.isEmpty()) append(entry_out, "<span style='color:red'>" + why.toHtmlEscaped().toUtf8() + "</span><br>");
   }
   if (!quiet) log_prepend(ctx, entry_out);
+  return ok;
+}
+
+}  // namespace
+
+datas* exec_logged(db_ctx* ctx, const string& sql, string& entry_out, bool quiet) {
+  datas* result = nullptr;
+  logged(ctx, sql, entry_out, quiet, [&](const char* text, int32_t len, int64_t&) {
+    result = ruv::wire_exec(text, len);
+    return result != nullptr;
+  });
   return result;
 }
 
 bool exec_logged_read(db_ctx* ctx, const string& sql, string& entry_out, bool quiet, const result_reader& read) {
-  datas* result = exec_logged(ctx, sql, entry_out, quiet);
-  if (!result) return false;
-  struct release {
-    datas* d;
-    ~release() { del_datas(d); }
-  } r{result};
-  read_progress progress;
-  read(result, progress);
-  return true;
+  return logged(ctx, sql, entry_out, quiet, [&](const char* text, int32_t len, int64_t& read_ns) {
+    return ruv::wire_exec_read(text, len, read, &read_ns);
+  });
 }
 
 void log_prepend(db_ctx* ctx, const string& entry) {

@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "client/ruv_sql_lib_mem.h"
+#include "query/read_progress.h"
 
 class QWidget;
 
@@ -67,6 +68,15 @@ bool wire_connect(const char* host, uint16_t port, const char* user, const char*
 // One statement; the caller owns the result (del_datas). Null unless the server answered OK.
 // what names the wait in its dialog; empty: the statement's first line, cut short.
 datas* wire_exec(const char* text, int32_t len, const QString& what = QString());
+// wire_exec whose result is handed to read and released where it arrived (the wire thread,
+// or the calling thread before the first wire_connect): a big result is read while the window
+// paints on, and the wait dialog tells how far the read has come. True when the server
+// answered OK and read ran; false as wire_exec's null (wire_last() says why). A wait ended by
+// the user stops the read through its progress; read then still runs to that stop on the wire
+// thread: what it captures must be shared, not the caller's. read_ns (may be null) receives
+// the time read took, so that the exchange can be timed alone.
+bool wire_exec_read(const char* text, int32_t len, const result_reader& read, int64_t* read_ns = nullptr,
+                    const QString& what = QString());
 // Logs out and closes the connection.
 void wire_exit();
 

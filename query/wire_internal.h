@@ -8,9 +8,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +26,38 @@ namespace ruv::wire_detail {
 
 enum class job_kind { connect, exec, exit };
 
+// Waking a sleeping thread costs tens of microseconds (more on a busy machine), as much as a
+// small statement's whole exchange: the caller looks for its answer, and a session's thread
+// for its next job (a script sends one a few tens of microseconds after the last answer),
+// for a moment before either goes to sleep.
+inline constexpr auto answer_spin = std::chrono::microseconds(1000);
+inline constexpr auto job_spin = std::chrono::microseconds(1000);
+
+// Waits without sleeping until done() holds or the time is over; true when it held. The
+// first microseconds it only spins; then it gives the processor to any other thread that is
+// ready meanwhile (on a busy machine: the server's, the session's).
+template <class F>
+bool spin_until(F done, std::chrono::microseconds limit) {
+  constexpr auto busy = std::chrono::microseconds(50);
+  const auto start = std::chrono::steady_clock::now();
+  bool yielding = false;
+  for (unsigned i = 1;; ++i) {
+    if (done()) return true;
+    if ((i & 31) == 0) {
+      const auto spent = std::chrono::steady_clock::now() - start;
+      if (spent >= limit) return false;
+      yielding = spent >= busy;
+    }
+    if (yielding) {
+      std::this_thread::yield();
+    } else {
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
+  }
+}
+
 struct job {
   job_kind kind = job_kind::exec;
   std::string host, user, password;
@@ -31,9 +66,17 @@ struct job {
   // Written by the session's thread under the mutex (the results before done).
   bool started = false;
   bool done = false;
+  std::atomic<bool> finished{false};  // done, for the caller's spin (set after done)
   bool ok = false;
   datas* result = nullptr;
   int error = 0;  // the library's cause (errno) when its call failed
+  // exec with a reader: the result is read on the session's thread, then released there.
+  result_reader read;
+  read_progress progress;            // the read's figures for the dialog; its stop for a cancel
+  std::atomic<bool> reading{false};  // the reply is in and being read
+  int64_t read_ns = 0;
+  std::exception_ptr read_failure;
+  datas* spent = nullptr;            // session's thread only: the read result, released after done
   // Written by the GUI thread under the mutex.
   bool abandoned = false;  // the GUI gave up on it; the session's thread cleans up after it
   bool gui_waiting = false;
@@ -45,6 +88,7 @@ struct job {
 struct session {
   std::condition_variable jobs_cv;
   std::deque<std::shared_ptr<job>> queue;
+  std::atomic<bool> queued{false};  // the queue holds a job, for the thread's spin
   std::shared_ptr<job> running;
   bool released = false;  // the GUI let it go: its thread ends the connection and itself
   bool stopping = false;  // the process ends: the thread ends without a logout

@@ -55,6 +55,19 @@ void perform(session& s, job& j, bool& lib_connected) {
       j.result = exec(j.text.data(), int32_t(j.text.size()));
       j.error = errno;
       j.ok = j.result != nullptr;
+      if (j.ok && j.read) {
+        // The reply is read here, so that the window paints on meanwhile.
+        j.reading.store(true, std::memory_order_release);
+        const auto t0 = std::chrono::steady_clock::now();
+        try {
+          j.read(j.result, j.progress);
+        } catch (...) {
+          j.read_failure = std::current_exception();
+        }
+        j.read_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+        j.spent = j.result;
+        j.result = nullptr;
+      }
       if (j.ok || library_kept_connection(j.error)) return;
       // The library dropped its connection (or had none).
       lib_connected = false;
@@ -81,6 +94,7 @@ void run_session(std::shared_ptr<session> s) {
   bool lib_connected = false;
   for (;;) {
     std::shared_ptr<job> j;
+    spin_until([&] { return s->queued.load(std::memory_order_acquire); }, job_spin);
     {
       std::unique_lock lk(shared().mu);
       s->jobs_cv.wait(lk, [&] { return s->stopping || s->released || !s->queue.empty(); });
@@ -88,6 +102,7 @@ void run_session(std::shared_ptr<session> s) {
       if (s->queue.empty()) break;
       j = s->queue.front();
       s->queue.pop_front();
+      s->queued.store(!s->queue.empty(), std::memory_order_release);
       j->started = !j->abandoned;
       s->running = j->started ? j : nullptr;
     }
@@ -96,6 +111,7 @@ void run_session(std::shared_ptr<session> s) {
       std::lock_guard lk(shared().mu);
       s->running.reset();
       j->done = true;
+      j->finished.store(true, std::memory_order_release);
       if (j->gui_waiting) {
         const uint64_t serial = j->serial;
         QMetaObject::invokeMethod(waker(), [serial] { on_wake(serial); }, Qt::QueuedConnection);
@@ -107,6 +123,10 @@ void run_session(std::shared_ptr<session> s) {
       }
     }
     shared().done_cv.notify_all();
+    // A read result is released once the caller has its answer (unmapping a big one takes a
+    // while).
+    if (j->spent) del_datas(j->spent);
+    j->spent = nullptr;
   }
   if (lib_connected) exit_to_server();
   std::lock_guard lk(shared().mu);
@@ -156,6 +176,7 @@ std::shared_ptr<job> submit(session& s, std::shared_ptr<job> j) {
     std::lock_guard lk(shared().mu);
     j->serial = ++gui().serial;
     s.queue.push_back(j);
+    s.queued.store(true, std::memory_order_release);
   }
   s.jobs_cv.notify_one();
   return j;
@@ -267,12 +288,29 @@ bool wire_connect(const char* host, uint16_t port, const char* user, const char*
   return g.last.result == wire_result::ok;
 }
 
-datas* wire_exec(const char* text, int32_t len, const QString& what) {
+namespace {
+
+// One statement through the wire; with a reader the result is read and released where it
+// arrived. ok: the server answered OK.
+datas* run_exec(const char* text, int32_t len, const QString& what, const result_reader* read, int64_t* read_ns,
+                bool& ok) {
   gui_state& g = gui();
+  ok = false;
+  if (read_ns) *read_ns = 0;
   if (!g.started) {
     datas* d = exec(text, len);
     g.last = wire_status{d ? wire_result::ok : wire_result::refused, true, QString()};
-    return d;
+    ok = d != nullptr;
+    if (!d || !read) return d;
+    struct release {
+      datas* d;
+      ~release() { del_datas(d); }
+    } spent{d};
+    read_progress progress;
+    const auto t0 = std::chrono::steady_clock::now();
+    (*read)(d, progress);
+    if (read_ns) *read_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+    return nullptr;
   }
   if (g.waiting) {
     g.last = wire_status{wire_result::busy, false, QString()};
@@ -289,6 +327,7 @@ datas* wire_exec(const char* text, int32_t len, const QString& what) {
   auto j = std::make_shared<job>();
   j->kind = job_kind::exec;
   if (text) j->text.assign(text, size_t(len));
+  if (read) j->read = *read;
   const uint64_t before = received_now();
   const std::shared_ptr<session> s = g.current;
   submit(*s, j);
@@ -304,17 +343,35 @@ datas* wire_exec(const char* text, int32_t len, const QString& what) {
     return nullptr;
   }
   datas* result = nullptr;
+  std::exception_ptr read_failure;
   {
     std::lock_guard lk(shared().mu);
+    ok = j->ok;
     result = j->result;
     j->result = nullptr;
     g.last = exec_status(*j);
+    read_failure = j->read_failure;
+    if (read_ns) *read_ns = j->read_ns;
   }
   if (g.last.result == wire_result::lost || g.last.result == wire_result::closed) {
     release(g.current);
     set_connected(false);
   }
+  if (read_failure) std::rethrow_exception(read_failure);
   return result;
+}
+
+}  // namespace
+
+datas* wire_exec(const char* text, int32_t len, const QString& what) {
+  bool ok = false;
+  return run_exec(text, len, what, nullptr, nullptr, ok);
+}
+
+bool wire_exec_read(const char* text, int32_t len, const result_reader& read, int64_t* read_ns, const QString& what) {
+  bool ok = false;
+  run_exec(text, len, what, &read, read_ns, ok);
+  return ok;
 }
 
 void wire_exit() {

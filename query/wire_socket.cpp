@@ -51,6 +51,7 @@ int take_login_socket(const session& s) {
 
 void abandon_running_locked(session& s, job& j) {
   j.abandoned = true;
+  j.progress.stop = true;  // a read of its reply under way ends early
   if (!j.started) return;
   if (s.handle >= 0) {
     plat::shutdown_socket(s.handle);

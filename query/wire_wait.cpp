@@ -94,13 +94,18 @@ class input_gate final : public QObject {
   }
 };
 
-QString wait_label(const QString& what, const QElapsedTimer& elapsed, uint64_t bytes) {
-  return QCoreApplication::translate("wire_wait_dlg", "waiting for the server: %1").arg(what) + QLatin1Char('\n') +
-         QCoreApplication::translate("wire_wait_dlg", "%1 s, %2 bytes received")
-             .arg(QString::number(double(elapsed.elapsed()) / 1000.0, 'f', 1), QString::number(bytes));
+QString wait_label(const QString& what, const QElapsedTimer& elapsed, uint64_t bytes, const job& j) {
+  QString text = QCoreApplication::translate("wire_wait_dlg", "waiting for the server: %1").arg(what) + QLatin1Char('\n') +
+                 QCoreApplication::translate("wire_wait_dlg", "%1 s, %2 bytes received")
+                     .arg(QString::number(double(elapsed.elapsed()) / 1000.0, 'f', 1), QString::number(bytes));
+  // Once the reply is in, what is left is reading it.
+  if (j.reading.load(std::memory_order_acquire))
+    text += QLatin1Char('\n') + QCoreApplication::translate("wire_wait_dlg", "decoding the result: %1 of %2 rows")
+                                    .arg(QString::number(j.progress.rows_read()), QString::number(j.progress.rows.load()));
+  return text;
 }
 
-QProgressDialog* make_dialog(const QString& what, const QElapsedTimer& elapsed, uint64_t bytes) {
+QProgressDialog* make_dialog(const QString& label) {
   QWidget* parent = gui().parent ? gui().parent.data() : QApplication::activeWindow();
   auto* d = new QProgressDialog(parent);
   d->setObjectName(QStringLiteral("wire_wait_dlg"));
@@ -116,7 +121,7 @@ QProgressDialog* make_dialog(const QString& what, const QElapsedTimer& elapsed, 
   d->setRange(0, 0);  // busy: the length of the wait is unknown
   d->setMinimumDuration(INT_MAX);
   d->setWindowModality(Qt::ApplicationModal);
-  d->setLabelText(wait_label(what, elapsed, bytes));
+  d->setLabelText(label);
   d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48);  // the title shows whole
   QObject::connect(d, &QProgressDialog::canceled, d, [] { slot_guard("wire cancel", cancel_wait); });
   QObject::connect(d, &QDialog::rejected, d, [] { slot_guard("wire cancel", cancel_wait); });
@@ -137,6 +142,7 @@ QProgressDialog* make_dialog(const QString& what, const QElapsedTimer& elapsed, 
 // bytes_at_start: what the connection had received before the request went out.
 bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, const QString& what,
               uint64_t bytes_at_start) {
+  if (spin_until([&] { return j->finished.load(std::memory_order_acquire); }, answer_spin)) return true;
   {
     std::unique_lock lk(shared().mu);
     if (shared().done_cv.wait_for(lk, spin_time, [&] { return j->done; })) return true;
@@ -197,9 +203,9 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
     slot_guard("wire wait", [&] {
       const uint64_t bytes = received();
       if (g.dialog)
-        g.dialog->setLabelText(wait_label(what, elapsed, bytes));
+        g.dialog->setLabelText(wait_label(what, elapsed, bytes, *j));
       else if (widgets && elapsed.elapsed() >= dialog_delay_ms)
-        g.dialog = make_dialog(what, elapsed, bytes);
+        g.dialog = make_dialog(wait_label(what, elapsed, bytes, *j));
     });
   });
   tick.start();
@@ -208,7 +214,7 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
   if (widgets) {
     QObject::connect(&show_dialog, &QTimer::timeout, &loop, [&] {
       slot_guard("wire wait", [&] {
-        if (!g.dialog && !g.cancelled) g.dialog = make_dialog(what, elapsed, received());
+        if (!g.dialog && !g.cancelled) g.dialog = make_dialog(wait_label(what, elapsed, received(), *j));
       });
     });
     show_dialog.start(dialog_delay_ms);

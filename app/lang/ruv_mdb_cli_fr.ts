@@ -2394,6 +2394,10 @@ Recharger la table pour voir ce que le serveur détient (les modifications non a
 <context>
     <name>wire_wait_dlg</name>
     <message>
+        <source>decoding the result: %1 of %2 rows</source>
+        <translation>décodage du résultat : %1 sur %2 lignes</translation>
+    </message>
+    <message>
         <source>%1 s, %2 bytes received</source>
         <translation>%1 s, %2 octets reçus</translation>
     </message>

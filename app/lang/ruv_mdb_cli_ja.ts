@@ -2394,6 +2394,10 @@ reload the table to see what the server holds (the edits not applied are dropped
 <context>
     <name>wire_wait_dlg</name>
     <message>
+        <source>decoding the result: %1 of %2 rows</source>
+        <translation>結果をデコード中: %2 行中 %1 行</translation>
+    </message>
+    <message>
         <source>%1 s, %2 bytes received</source>
         <translation>%1 秒、%2 バイト受信</translation>
     </message>

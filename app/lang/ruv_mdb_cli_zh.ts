@@ -2394,6 +2394,10 @@ reload the table to see what the server holds (the edits not applied are dropped
 <context>
     <name>wire_wait_dlg</name>
     <message>
+        <source>decoding the result: %1 of %2 rows</source>
+        <translation>正在解码结果：%1 / %2 行</translation>
+    </message>
+    <message>
         <source>%1 s, %2 bytes received</source>
         <translation>已用 %1 秒，已接收 %2 字节</translation>
     </message>

@@ -166,6 +166,82 @@ class wire_test : public QObject {
     QCOMPARE(srv.peer.connections(), size_t(2));
   }
 
+  // A reply is read where it arrived: the window's thread stays free (its timers run, the
+  // dialog's figures change) until the read is done.
+  void a_result_is_read_off_the_window_thread_and_the_dialog_says_so() {
+    watchdog dog("a_result_is_read_off_the_window_thread_and_the_dialog_says_so");
+    server srv;
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    struct read_state {
+      std::atomic<bool> seen{false};
+      std::thread::id thread;
+      std::string cell;
+    };
+    const auto state = std::make_shared<read_state>();
+    QString label;
+    once([] { return wait_dialog() && wait_dialog()->findChild<QLabel*>()->text().contains(QLatin1String("decoding")); },
+         [&] {
+           label = wait_dialog()->findChild<QLabel*>()->text();
+           state->seen = true;
+         });
+    int64_t read_ns = -1;
+    const bool ok = ruv::wire_exec_read(
+        "select 1;", 9,
+        [state](const datas* d, read_progress& progress) {
+          state->thread = std::this_thread::get_id();
+          progress.rows = rows_of(d);
+          progress.columns = 1;
+          progress.cells = 1;
+          // Held until the window's thread has shown the figures (at most 20 s).
+          for (int i = 0; i < 4000 && !state->seen; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          state->cell = first_cell(const_cast<datas*>(d));
+        },
+        &read_ns);
+    QVERIFY(ok);
+    QVERIFY(state->seen);
+    QVERIFY(state->thread != std::this_thread::get_id());
+    QCOMPARE(state->cell, std::string("select 1;"));
+    QVERIFY(read_ns > 0);
+    QVERIFY2(label.contains(QLatin1String("decoding the result: 1 of 1 rows")), qPrintable(label));
+    QCOMPARE(ruv::wire_last().result, ruv::wire_result::ok);
+    QVERIFY(wait_dialog() == nullptr);
+
+    // The connection goes on as after any answer.
+    datas* d = ruv::wire_exec("select 2;", 9);
+    QCOMPARE(first_cell(d), std::string("select 2;"));
+    del_datas(d);
+  }
+
+  void cancel_during_the_read_stops_it() {
+    watchdog dog("cancel_during_the_read_stops_it");
+    server srv;
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    struct read_state {
+      std::atomic<bool> stopped{false};
+      std::atomic<bool> ended{false};
+    };
+    const auto state = std::make_shared<read_state>();
+    once([] { return wait_dialog() && wait_dialog()->findChild<QLabel*>()->text().contains(QLatin1String("decoding")); },
+         [] { QTest::mouseClick(wait_dialog()->findChild<QPushButton*>(), Qt::LeftButton); });
+    const bool ok = ruv::wire_exec_read("select 1;", 9, [state](const datas*, read_progress& progress) {
+      progress.rows = 1;
+      progress.columns = 1;
+      for (int i = 0; i < 4000 && !progress.stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      state->stopped = progress.stop.load();
+      state->ended = true;
+    });
+    QVERIFY(!ok);
+    QCOMPARE(ruv::wire_last().result, ruv::wire_result::cancelled);
+    QVERIFY(!ruv::wire_connected());
+    for (int i = 0; i < 4000 && !state->ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    QVERIFY(state->stopped);
+    // A new login starts clean.
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    datas* d = ruv::wire_exec("select 3;", 9);
+    QCOMPARE(first_cell(d), std::string("select 3;"));
+    del_datas(d);
+  }
+
   void input_is_swallowed_while_painting_goes_on() {
     watchdog dog("input_is_swallowed_while_painting_goes_on");
     ruv::set_wire_dialog_delay_ms(600000);  // no dialog: the gate alone keeps input out

@@ -88,10 +88,10 @@ std::vector<tcp_entry> process_tcp_sockets() {
   return found;
 }
 
-int take_socket(int fd, uint64_t inode) {
-  if (fd < 0 || inode == 0 || own_pidfd() < 0) return -1;
-  // pidfd_getfd makes the copy close-on-exec.
-  const int own = int(syscall(SYS_pidfd_getfd, own_pidfd(), fd, 0));
+namespace {
+
+// own when it refers to the socket inode; else it is closed and -1 returned.
+int checked(int own, uint64_t inode) {
   if (own < 0) return -1;
   struct stat st;
   if (fstat(own, &st) != 0 || !S_ISSOCK(st.st_mode) || uint64_t(st.st_ino) != inode) {
@@ -99,6 +99,19 @@ int take_socket(int fd, uint64_t inode) {
     return -1;
   }
   return own;
+}
+
+}  // namespace
+
+int take_socket(int fd, uint64_t inode) {
+  if (fd < 0 || inode == 0 || own_pidfd() < 0) return -1;
+  // pidfd_getfd makes the copy close-on-exec.
+  return checked(int(syscall(SYS_pidfd_getfd, own_pidfd(), fd, 0)), inode);
+}
+
+int duplicate_socket(int fd, uint64_t inode) {
+  if (fd < 0 || inode == 0) return -1;
+  return checked(fcntl(fd, F_DUPFD_CLOEXEC, 0), inode);
 }
 
 void shutdown_socket(int fd) {

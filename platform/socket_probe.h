@@ -24,6 +24,9 @@ std::vector<tcp_entry> process_tcp_sockets();
 // without using fd itself (pidfd_getfd) and checked by its inode; -1 when fd no longer
 // refers to that socket or the system does not let the process take it.
 int take_socket(int fd, uint64_t inode);
+// The same through a duplicate of fd itself: only for the thread that owns fd (no other
+// thread closes it meanwhile), where pidfds are not allowed.
+int duplicate_socket(int fd, uint64_t inode);
 
 // Ends both directions of the connection: a read blocked on any descriptor of it returns.
 void shutdown_socket(int fd);

@@ -46,7 +46,10 @@ int take_login_socket(const session& s) {
     port = s.port;
   }
   const plat::tcp_entry e = login_socket(before, port);
-  return plat::take_socket(e.fd, e.inode);
+  const int fd = plat::take_socket(e.fd, e.inode);
+  // Where pidfds are not allowed: this thread owns the library's descriptor, so a duplicate
+  // of it races no close.
+  return fd >= 0 ? fd : plat::duplicate_socket(e.fd, e.inode);
 }
 
 void abandon_running_locked(session& s, job& j) {

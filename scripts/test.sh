@@ -26,6 +26,7 @@ tsan_tests=(
   "client_connection_test ^(connection|socket)\."
   "client_wire_faults_test ^wire_faults\."
   "query_wire_test ^query_wire_test$"
+  "query_wire_cancel_test ^query_wire_cancel_test$"
   "query_wire_direct_test ^wire_direct\."
   "app_main_window_wire_test ^app_main_window_wire_test$"
   "app_login_dlg_test ^app_login_dlg_test$"

@@ -319,6 +319,23 @@ class wire_cancel_test : public QObject {
     plat::close_socket(own);
   }
 
+  // A login made while a connection is held: the old connection is logged out on its own
+  // thread, the new login is what the wait is for, and its Cancel ends that login alone.
+  void a_new_login_over_a_held_connection_is_cancelled_alone() {
+    watchdog dog("a_new_login_over_a_held_connection_is_cancelled_alone");
+    working_server old;
+    QVERIFY(ruv::wire_connect("127.0.0.1", old.peer.port(), "u", "p"));
+    scripted_server srv(scene::silent_login);
+    once([&] { return wait_dialog() && srv.request_read_on() >= 0; },
+         [] { QTest::mouseClick(wait_dialog()->findChild<QPushButton*>(), Qt::LeftButton); });
+    QVERIFY(!ruv::wire_connect("0.0.0.0", srv.port(), "u", "p"));
+    QCOMPARE(ruv::wire_last().result, ruv::wire_result::cancelled);
+    QVERIFY(closed_by_client(srv.request_read_on()));
+    QVERIFY(old.peer.wait_frames(2));
+    QCOMPARE(old.peer.frames().back(), peer::logout_frame());
+    QVERIFY(next_login_works());
+  }
+
   // Two sockets appear during the login (the test opens one of its own to the same server
   // meanwhile): which one is the login's is not known, so the Cancel touches neither. The
   // next login does not wait for that abandoned login, which ends once the server answers.

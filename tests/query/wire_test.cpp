@@ -166,6 +166,43 @@ class wire_test : public QObject {
     QCOMPARE(srv.peer.connections(), size_t(2));
   }
 
+  // Only Cancel cancels: Return, Enter, Space and the run keys pressed in the wait dialog
+  // (on its focused button, as a user's impatient second run lands) leave the wait running;
+  // the dialog has no default button.
+  void keys_in_the_wait_dialog_do_not_cancel_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("ctrl+return") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+  }
+  void keys_in_the_wait_dialog_do_not_cancel() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    watchdog dog("keys_in_the_wait_dialog_do_not_cancel");
+    server srv;
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    bool defaults = true;
+    once([] { return wait_dialog() != nullptr; }, [&] {
+      QProgressDialog* d = wait_dialog();
+      d->activateWindow();
+      auto* button = d->findChild<QPushButton*>();
+      button->setFocus();
+      defaults = button->isDefault() || button->autoDefault();
+      for (QWidget* target : {static_cast<QWidget*>(d), static_cast<QWidget*>(button)})
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+      // Still waiting: the server answers now.
+      srv.held.release();
+    });
+    datas* d = ruv::wire_exec("stall; select 1;", 16);
+    QCOMPARE(ruv::wire_last().result, ruv::wire_result::ok);
+    QCOMPARE(first_cell(d), std::string("stall; select 1;"));
+    del_datas(d);
+    QVERIFY(ruv::wire_connected());
+    QVERIFY(!defaults);
+  }
+
   // A reply is read where it arrived: the window's thread stays free (its timers run, the
   // dialog's figures change) until the read is done.
   void a_result_is_read_off_the_window_thread_and_the_dialog_says_so() {

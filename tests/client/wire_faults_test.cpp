@@ -76,6 +76,21 @@ class wire_faults : public testing::Test {
     cl::set_connect_timeout_ms(10000);
   }
   bool connect_direct() { return cl::connect_to_server("127.0.0.1", server_.port(), "u", "p"); }
+  // Once the proxy has written `extras` stray frames in all, they wait on the client's socket:
+  // the next statement fails out of step before it is sent and the connection is dropped.
+  void expect_out_of_step_before_sending(size_t extras, const std::string& sql) {
+    ASSERT_TRUE(proxy_.wait([&](const fault_counts& k) { return k.extra_frames == extras; }));
+    ASSERT_TRUE(readable(cl::socket_fd(), 5000));
+    const size_t sent = proxy_.statements().size();
+    datas_ptr d;
+    int cause = 0;
+    std::string out = stdout_and_cause([&] { d = exec_text(sql); }, &cause);
+    EXPECT_FALSE(d) << sql << " answered with " << echo_of(d);
+    EXPECT_EQ(out, "exec failed(reply out of step).\n");
+    EXPECT_EQ(cause, RUV_E_BAD_REPLY);
+    EXPECT_FALSE(cl::has_socket());
+    EXPECT_EQ(proxy_.statements().size(), sent) << sql << " was sent";
+  }
   bool connect_proxied() { return cl::connect_to_server("127.0.0.1", proxy_.port(), "u", "p"); }
 
   watchdog dog_{"wire_faults", 120};
@@ -198,16 +213,8 @@ TEST_F(wire_faults, an_extra_frame_fails_the_next_call_instead_of_shifting_repli
   ASSERT_TRUE(connect_proxied());
   EXPECT_EQ(echo_of(exec_text("one")), "one");
   proxy_.release();
-  ASSERT_TRUE(proxy_.wait([](const fault_counts& k) { return k.extra_frames == 1; }));
-  ASSERT_TRUE(readable(cl::socket_fd(), 5000));
-  datas_ptr d;
-  int cause = 0;
-  std::string out = stdout_and_cause([&] { d = exec_text("two"); }, &cause);
-  EXPECT_FALSE(d) << "answered with " << echo_of(d);
-  EXPECT_EQ(out, "exec failed(reply out of step).\n");
-  EXPECT_EQ(cause, RUV_E_BAD_REPLY);
-  EXPECT_FALSE(cl::has_socket());
-  // The statement was not sent: the server saw one statement on that connection.
+  expect_out_of_step_before_sending(1, "two");
+  // The server saw one statement on that connection.
   EXPECT_EQ(proxy_.statements(), std::vector<std::string>{"one"});
   // After a reconnect each call gets its own reply again.
   ASSERT_TRUE(connect_proxied());
@@ -286,16 +293,8 @@ TEST_F(wire_faults, bytes_waiting_before_a_request_fail_the_call) {
     const size_t before = proxy_.counts().extra_frames;
     ASSERT_TRUE(connect_proxied());
     proxy_.release();
-    ASSERT_TRUE(proxy_.wait([&](const fault_counts& k) { return k.extra_frames == before + 1; }));
-    ASSERT_TRUE(readable(cl::socket_fd(), 5000));
-    datas_ptr d;
-    int cause = 0;
-    std::string out = stdout_and_cause([&] { d = exec_text("first"); }, &cause);
-    EXPECT_FALSE(d) << "answered with " << echo_of(d);
-    EXPECT_EQ(out, "exec failed(reply out of step).\n");
-    EXPECT_EQ(cause, RUV_E_BAD_REPLY);
-    EXPECT_FALSE(cl::has_socket());
-    EXPECT_TRUE(proxy_.statements().empty());  // nothing was sent
+    expect_out_of_step_before_sending(before + 1, "first");
+    EXPECT_TRUE(proxy_.statements().empty());
     proxy_.clear_rules();
   }
 }
@@ -309,15 +308,11 @@ TEST_F(wire_faults, a_refused_statement_is_never_reported_as_successful) {
   ASSERT_TRUE(connect_proxied());
   EXPECT_EQ(echo_of(exec_text("select 1;")), "select 1;");
   proxy_.release();
-  ASSERT_TRUE(proxy_.wait([](const fault_counts& k) { return k.extra_frames == 1; }));
-  ASSERT_TRUE(readable(cl::socket_fd(), 5000));
-  datas_ptr d;
-  std::string out = stdout_of([&] { d = exec_text("fail this one"); });
-  EXPECT_FALSE(d) << "a refused statement came back as a result";
-  EXPECT_EQ(out, "exec failed(reply out of step).\n");
+  expect_out_of_step_before_sending(1, "fail this one");  // not taken for a result
   // Sent again on a new connection it is refused as the server refuses it, connection kept.
   ASSERT_TRUE(connect_proxied());
-  out = stdout_of([&] { d = exec_text("fail this one"); });
+  datas_ptr d;
+  std::string out = stdout_of([&] { d = exec_text("fail this one"); });
   EXPECT_FALSE(d);
   EXPECT_EQ(out, "");
   EXPECT_TRUE(cl::has_socket());

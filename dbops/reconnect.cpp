@@ -8,8 +8,9 @@
 bool reconnect_server(QWidget* parent, const QString& host, quint16 port, const QString& user,
                       const QString& password) {
   ruv::wire_exit();
+  // A logout whose wait the user cancelled ends the reconnect there: no login follows it.
   bool ok = false;
-  {
+  if (ruv::wire_last().result != ruv::wire_result::cancelled) {
     ruv::wait_cursor busy;
     ok = ruv::wire_connect(host.toUtf8().constData(), port, user.toUtf8().constData(), password.toUtf8().constData());
   }

@@ -1,8 +1,10 @@
 #pragma once
 // The program's one road to the server's connection. The library keeps its connection per
-// thread, so every call that talks to the server (login, statements, logout) runs on one
-// wire thread; the calling (GUI) thread waits for it without blocking the window, and a
-// wait that lasts shows a wait dialog whose Cancel shuts the connection down.
+// thread, so every call that talks to the server (login, statements, logout) runs on a wire
+// thread: each login starts a session of its own thread, which then runs that connection's
+// statements and logout (a new login never waits behind an earlier session). The calling
+// (GUI) thread waits for it without blocking the window, and a wait that lasts shows a wait
+// dialog whose Cancel shuts down exactly the connection waited for.
 //
 // GUI thread only. Calls do not nest: a call made while another one waits fails as busy.
 //
@@ -10,8 +12,12 @@
 // processing), then a local event loop, so the window keeps painting and hover still shows;
 // user input (clicks, keys, wheel, shortcuts, closing a window) is swallowed everywhere but
 // in the wait dialog, which appears after about half a second with what is waited for, the
-// time and the bytes received so far. Its Cancel (or Escape) ends the call at once with
-// wire_result::cancelled and the connection closed; what the user has open stays.
+// time and the bytes received so far. Its Cancel (or Escape, or its close button) ends the
+// call at once with wire_result::cancelled and the connection closed; what the user has open
+// stays. Return, Space and the run keys do nothing there (it has no default button). An
+// application quit during a wait ends it as a Cancel does.
+//
+// How a call failed comes from the library's cause (errno, RUV_E_*) alone.
 //
 // Until the first wire_connect of a process, wire_exec runs exec on the calling thread
 // directly: benchmarks and fuzz targets log in through the library on their own thread and
@@ -60,9 +66,11 @@ class wire_events : public QObject {
 };
 wire_events* wire_signals();
 
-// Logs in (closing the connection held before). what names the wait in its dialog. After a
-// failed login wire_last() is lost: its reason empty when the server refused the login, else
-// why the server could not be reached (the system's words) or that it gave no answer.
+// Logs in (the connection held before is logged out by its own session). what names the wait
+// in its dialog. After a failed login wire_last() is refused (no reason) when the server
+// refused the login, else lost with why: the system's words (unreachable, refused
+// connection), the server closed the connection, its answer could not be read, or it gave
+// no answer.
 bool wire_connect(const char* host, uint16_t port, const char* user, const char* password,
                   const QString& what = QString());
 // One statement; the caller owns the result (del_datas). Null unless the server answered OK.
@@ -77,7 +85,7 @@ datas* wire_exec(const char* text, int32_t len, const QString& what = QString())
 // the time read took, so that the exchange can be timed alone.
 bool wire_exec_read(const char* text, int32_t len, const result_reader& read, int64_t* read_ns = nullptr,
                     const QString& what = QString());
-// Logs out and closes the connection.
+// Logs out and closes the connection; wire_last() is cancelled when the user ended its wait.
 void wire_exit();
 
 bool wire_connected();

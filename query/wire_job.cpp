@@ -1,5 +1,7 @@
-// The wire thread: the jobs it runs for the GUI thread (login, statement, logout) and how a
-// failed one is classified; the API of query/wire.h.
+// The wire's sessions: each login on a thread of its own that then runs the connection's
+// statements and logout, how a failed call is classified from the library's cause, and the
+// API of query/wire.h.
+
 #include <QCoreApplication>
 #include <QObject>
 
@@ -391,7 +393,9 @@ void wire_exit() {
   j->kind = job_kind::exit;
   const std::shared_ptr<session> s = g.current;
   submit(*s, j);
-  wait_for(s, j, QCoreApplication::translate("wire_wait_dlg", "logging out"), 0);  // a logout counts no bytes
+  // A logout counts no bytes.
+  if (!wait_for(s, j, QCoreApplication::translate("wire_wait_dlg", "logging out"), 0))
+    g.last = wire_status{wire_result::cancelled, true, QString()};
   release(g.current);
 }
 

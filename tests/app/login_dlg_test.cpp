@@ -124,6 +124,32 @@ class login_dlg_test : public QObject {
     QCOMPARE(QString(sys_config.user), QString("carol"));  // nothing stored
   }
 
+  // A login the server closed, or answered with bytes that are no answer, is no refused
+  // login: the box says what happened.
+  void a_login_without_a_readable_answer_says_why_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("closed after the login") << 0 << QString("the server closed the connection");
+    QTest::newRow("zero-length frame") << 1 << QString("the server's reply could not be read");
+    QTest::newRow("two frames") << 2 << QString("the server's reply could not be read");
+  }
+  void a_login_without_a_readable_answer_says_why() {
+    QFETCH(int, kind);
+    QFETCH(QString, reason);
+    peer::test_peer server;
+    const peer::reply_plan plans[] = {peer::send_and_close(std::string()), peer::send(std::string(4, '\0')),
+                                      peer::send(peer::login_ok() + peer::login_ok())};
+    server.set_login_reply(plans[kind]);
+    ruv::test::scripted_prompt prompt;
+    auto d = dialog(server.port());
+    d->show();
+    QTest::mouseClick(d->form()->pb_login, Qt::LeftButton);
+    QCOMPARE(prompt.boxes.size(), size_t(1));
+    QCOMPARE(prompt.last_text(), QString("cannot connect to 127.0.0.1:%1: %2").arg(server.port()).arg(reason));
+    QVERIFY(d->isVisible());
+    QVERIFY(d->main_window() == nullptr);
+  }
+
   void no_server_says_it_cannot_connect() {
     // Nothing listens on the port: the connection itself fails, which is no refused login.
     kk::u16 port;

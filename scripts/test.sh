@@ -17,7 +17,7 @@ ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
 # ThreadSanitizer over the tests that run the wire on threads of its own: the library's
 # connection against misbehaving servers, the program's wire thread with its wait and its
-# cancel, the main window's login and cancel over it. Only their test programs are built, in
+# cancel, the main window's login and cancel over it, the update check on its own thread. Only their test programs are built, in
 # build-tsan. Qt and the system libraries are not instrumented: the accesses they make
 # themselves are ignored, and scripts/sanitizer/tsan.supp holds any race inside them that
 # still shows, each with its reason.
@@ -30,6 +30,7 @@ tsan_tests=(
   "query_wire_direct_test ^wire_direct\."
   "app_main_window_wire_test ^app_main_window_wire_test$"
   "app_login_dlg_test ^app_login_dlg_test$"
+  "app_update_test ^app_update_test$"
 )
 tsan_targets=()
 tsan_names=()

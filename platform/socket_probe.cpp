@@ -60,11 +60,6 @@ uint64_t socket_link_inode(const char* path) {
   return std::sscanf(link, "socket:[%llu]", &inode) == 1 ? uint64_t(inode) : 0;
 }
 
-int own_pidfd() {
-  static const int fd = int(syscall(SYS_pidfd_open, getpid(), 0));
-  return fd;
-}
-
 }  // namespace
 
 std::vector<tcp_entry> process_tcp_sockets() {
@@ -104,9 +99,14 @@ int checked(int own, uint64_t inode) {
 }  // namespace
 
 int take_socket(int fd, uint64_t inode) {
-  if (fd < 0 || inode == 0 || own_pidfd() < 0) return -1;
+  if (fd < 0 || inode == 0) return -1;
+  // A pidfd of this process as it is now (a forked child is another process).
+  const int self = int(syscall(SYS_pidfd_open, getpid(), 0));
+  if (self < 0) return -1;
   // pidfd_getfd makes the copy close-on-exec.
-  return checked(int(syscall(SYS_pidfd_getfd, own_pidfd(), fd, 0)), inode);
+  const int own = int(syscall(SYS_pidfd_getfd, self, fd, 0));
+  close(self);
+  return checked(own, inode);
 }
 
 int duplicate_socket(int fd, uint64_t inode) {

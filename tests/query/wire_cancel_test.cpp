@@ -183,8 +183,8 @@ bool closed_by_client(int fd) {
   return ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
-// The process's sockets whose peer is port and whose connect is still under way (SYN_SENT).
-int connecting_to(uint16_t port) {
+// The process's sockets whose peer is port and that are in the given state.
+int sockets_to(uint16_t port, unsigned wanted) {
   FILE* f = std::fopen("/proc/self/net/tcp", "r");
   if (!f) return -1;
   char line[512];
@@ -192,12 +192,14 @@ int connecting_to(uint16_t port) {
   while (std::fgets(line, sizeof line, f)) {
     unsigned peer_port = 0, state = 0;
     if (std::sscanf(line, " %*u: %*8X:%*4X %*8X:%4X %2X", &peer_port, &state) == 2 && peer_port == port &&
-        state == 0x02)
+        state == wanted)
       ++n;
   }
   std::fclose(f);
   return n;
 }
+// Connect under way; connected.
+constexpr unsigned syn_sent = 0x02, established = 0x01;
 
 // A server that answers everything: the next login after a cancel or a failure.
 struct working_server {
@@ -307,10 +309,11 @@ class wire_cancel_test : public QObject {
     QVERIFY(!ruv::wire_connected());
     // A statement whose connection failed after it went out has an unknown outcome.
     if (statement) QVERIFY(ruv::wire_last().outcome_unknown());
-    if (s == scene::before_connect) {
-      // Shut down at the Cancel: no connect is left under way.
-      QCOMPARE(connecting_to(srv.port()), 0);
-    } else {
+    // Ended by the time the call returns, not later by the library's bound: the process holds
+    // no connect under way to the server and no connection but the test's own.
+    QCOMPARE(sockets_to(srv.port(), syn_sent), 0);
+    QCOMPARE(sockets_to(srv.port(), established), 1);
+    if (s != scene::before_connect) {
       QVERIFY(srv.request_read_on() >= 0);
       QVERIFY(closed_by_client(srv.request_read_on()));
     }

@@ -146,6 +146,8 @@ class login_dlg_test : public QObject {
     QTest::mouseClick(d->form()->pb_login, Qt::LeftButton);
     QCOMPARE(prompt.boxes.size(), size_t(1));
     QCOMPARE(prompt.last_text(), QString("cannot connect to 127.0.0.1:%1: %2").arg(server.port()).arg(reason));
+    // The cause comes from the library: no second connection asks the server why.
+    QCOMPARE(server.connections(), size_t(1));
     QVERIFY(d->isVisible());
     QVERIFY(d->main_window() == nullptr);
   }

@@ -117,12 +117,13 @@ class wire_test : public QObject {
   }
 
   void cancel_ends_a_stalled_statement_data() {
-    QTest::addColumn<bool>("escape");
-    QTest::newRow("cancel button") << false;
-    QTest::newRow("escape") << true;
+    QTest::addColumn<int>("how");
+    QTest::newRow("cancel button") << 0;
+    QTest::newRow("escape") << 1;
+    QTest::newRow("close button") << 2;
   }
   void cancel_ends_a_stalled_statement() {
-    QFETCH(bool, escape);
+    QFETCH(int, how);
     watchdog dog("cancel_ends_a_stalled_statement");
     server srv;
     QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
@@ -131,8 +132,10 @@ class wire_test : public QObject {
     once([] { return wait_dialog() != nullptr; }, [&] {
       QProgressDialog* d = wait_dialog();
       label = d->findChild<QLabel*>()->text();
-      if (escape)
+      if (how == 1)
         QTest::keyClick(d, Qt::Key_Escape);
+      else if (how == 2)
+        d->close();  // as the window manager's close button asks
       else
         QTest::mouseClick(d->findChild<QPushButton*>(), Qt::LeftButton);
     });

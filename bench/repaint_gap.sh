@@ -25,13 +25,8 @@ openbox >"$out/openbox.log" 2>&1 &
 pids+=($!)
 "$peer" --demo --wide 1000000 0 >"$out/peer.out" 2>&1 &
 pids+=($!)
-port=""
-for _ in $(seq 300); do
-  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$out/peer.out")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the demo server did not start"; exit 1; }
+source scripts/peer_port.sh
+port=$(peer_port "$out/peer.out" 300) || { echo "the demo server did not start"; exit 1; }
 (cd "$out/work" && exec "$program") >"$out/program.log" 2>&1 &
 pids+=($!)
 sleep 3

@@ -12,13 +12,8 @@ log=$(mktemp)
 "$peer" --demo 0 >"$log" 2>&1 &
 peer_pid=$!
 trap 'kill $peer_pid 2>/dev/null || true; rm -f "$log"' EXIT
-port=""
-for _ in $(seq 50); do
-  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the demo server did not start"; cat "$log"; exit 1; }
+source scripts/peer_port.sh
+port=$(peer_port "$log" 50) || { echo "the demo server did not start"; cat "$log"; exit 1; }
 for pair in 1:en 0:zh 2:fr 3:ja; do
   code=${pair%%:*} name=${pair#*:}
   xvfb-run -a -s "-screen 0 1400x900x24" "$shot" 127.0.0.1 "$port" "$code" "docs/img/main_window_$name.png" 2>/dev/null

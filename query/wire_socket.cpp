@@ -4,8 +4,10 @@
 // process that did not exist when the login began and whose peer is the port the login went
 // to (the address as typed may differ from the one connected: 0.0.0.0); when that is not one
 // socket exactly, none is taken and a cancel leaves the connection to its thread, which ends
-// it within the library's bound. A descriptor of our own is taken through a pidfd, so the
-// library's descriptor is never used by another thread.
+// it once the library returns (a login within its bound, a statement when the server
+// answers). A descriptor of our own is taken through a pidfd, so the library's descriptor is
+// never used by another thread (where pidfds are not allowed, the login's own thread
+// duplicates it).
 #include <algorithm>
 
 #include "platform/socket_probe.h"

@@ -18,6 +18,7 @@
 #include "ui_base/sys_config.h"
 #include "bench/grammar/script_gen.h"
 #include "editor/editor.h"
+#include "bench/common/qt_main.h"
 
 namespace {
 
@@ -127,10 +128,5 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  kk::library_startup();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench_qt::run(argc, argv);
 }

@@ -29,6 +29,7 @@
 #include "query/variant_rows.h"
 #include "tests/peer/peer_wire.h"
 #include "tests/peer/test_peer.h"
+#include "bench/common/qt_main.h"
 
 namespace {
 
@@ -222,10 +223,5 @@ BENCHMARK(BM_result_to_variants_1M_x5)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  kk::library_startup();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench_qt::run(argc, argv);
 }

@@ -15,6 +15,7 @@
 #include "tests/peer/catalogue.h"
 #include "tests/peer/test_peer.h"
 #include "tests/support/scripted_prompt.h"
+#include "bench/common/qt_main.h"
 
 namespace {
 
@@ -105,10 +106,5 @@ BENCHMARK(BM_script_tab_run_10000)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  kk::library_startup();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench_qt::run(argc, argv);
 }

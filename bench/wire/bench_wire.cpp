@@ -28,6 +28,7 @@
 #include "tests/peer/catalogue.h"
 #include "tests/peer/test_peer.h"
 #include "tests/support/scripted_prompt.h"
+#include "bench/common/qt_main.h"
 
 namespace {
 
@@ -211,10 +212,5 @@ int main(int argc, char** argv) {
   // Offscreen unless a platform is named (QT_QPA_PLATFORM=xcb measures the window system's
   // share: the wait cursor is set and restored for every statement).
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  kk::library_startup();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench_qt::run(argc, argv);
 }

@@ -36,21 +36,9 @@
 namespace {
 
 namespace plat = kk::platform;
+using ruv::test::once;
 using ruv::test::wait_dialog;
 using ruv::test::watchdog;
-
-// Runs f once (on the GUI thread, from the wait's event loop) as soon as pred holds.
-void once(std::function<bool()> pred, std::function<void()> f) {
-  auto* t = new QTimer;
-  t->setInterval(5);
-  QObject::connect(t, &QTimer::timeout, [t, pred, f] {
-    if (!pred()) return;
-    t->stop();
-    t->deleteLater();
-    f();
-  });
-  t->start();
-}
 
 // What the server does with a connection once it has read the login frame.
 enum class scene {

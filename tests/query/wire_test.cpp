@@ -29,21 +29,9 @@
 namespace {
 
 using ruv::test::hold;
+using ruv::test::once;
 using ruv::test::wait_dialog;
 using ruv::test::watchdog;
-
-// Runs f once (on the GUI thread, from the wait's event loop) as soon as pred holds.
-void once(std::function<bool()> pred, std::function<void()> f) {
-  auto* t = new QTimer;
-  t->setInterval(5);
-  QObject::connect(t, &QTimer::timeout, [t, pred, f] {
-    if (!pred()) return;
-    t->stop();
-    t->deleteLater();
-    f();
-  });
-  t->start();
-}
 
 std::string ok_text_reply(const std::string& text) {
   peer::result r;

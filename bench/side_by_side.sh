@@ -4,8 +4,8 @@
 # a file of its own: the library prints its messages on standard output):
 #   bench/side_by_side.sh [build folder] [repetitions] [folder to keep the JSON and logs in]
 # Table model (the 10^6 x 20 load warm and cold, the reload of 1000 rows over it, the
-# release, the 10^6 x 5 load warm and cold, each beside its plain-model baseline, and the
-# sorts), editor keystroke, background parse, grammar split, completion, document and
+# release, the 10^6 x 5 load warm and cold, each beside its plain-model baseline, three big
+# loads and releases through the wire beside the same on the loading thread, and the sorts), editor keystroke, background parse, grammar split, completion, document and
 # grid search, script runs, tree refresh and the client-mode transfer codecs. The minutes-long
 # log_prepend loop of bench_query is left out (its figure is in docs/benchmarks.md).
 set -euo pipefail

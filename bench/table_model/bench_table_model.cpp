@@ -24,6 +24,11 @@
 //   which connects, then performs exactly one load in its fresh process and reports it
 //   (manual time); its release (destroying the model) is reported as release_ms. The
 //   server lives in this parent process, so the child's memory figures hold no server.
+// - BM_cold/wide_three_loads_wire and _direct: a child that shows 1000 rows, then loads the
+//   whole wide table and the 1000 rows over it three times, logged in through the wire (the
+//   program's road: the result is read on the session's thread) against the library called
+//   on the loading thread; the time is the first big load's, the counters the peaks after
+//   the first and the third load and what stays after the third release.
 // - *_paused_load: as *_load, with an untimed pause of 4 s before each load, as a user
 //   leaves between two loads.
 // - BM_wide_stage_*: the stages of our wide load alone (the library's exchange, then that
@@ -69,6 +74,7 @@
 #include "query/result_columns.h"
 #include "query/tab_data_model.h"
 #include "query/variant_rows.h"
+#include "query/wire.h"
 #include "tests/peer/catalogue.h"
 #include "tests/peer/peer_wire.h"
 #include "tests/peer/test_peer.h"
@@ -459,15 +465,28 @@ struct ours {
   db_ctx ctx{kk::adt::string_from_cstr("db"), nullptr};
   std::unique_ptr<tab_data_model> m;
   bool connected;
-  explicit ours(uint16_t port) : connected(connect_to_server("127.0.0.1", port, "u", "p")) { make(); }
+  // Port 0: not logged in (a side that logs in its own way).
+  explicit ours(uint16_t port) : connected(port && connect_to_server("127.0.0.1", port, "u", "p")) { make(); }
   ~ours() {
     m.reset();
-    exit_to_server();
+    if (connected) exit_to_server();
   }
   void make() { m = std::make_unique<tab_data_model>(kk::adt::string_from_cstr("wide"), &ctx); }
   bool load(const char* sql) { return connected && m->load(kk::adt::string_from_cstr(sql), true, nullptr, nullptr); }
   int rows() const { return m->rowCount(); }
   void release() { m.reset(); }
+};
+
+// The program's road: logged in through the wire, so the model's result is read, and its
+// columns' blocks reserved, on the session's thread (a cold child only: the first
+// wire_connect sends every later statement of the process through the wire).
+struct ours_wire : ours {
+  explicit ours_wire(uint16_t port) : ours(0) { connected = ruv::wire_connect("127.0.0.1", port, "u", "p"); }
+  ~ours_wire() {
+    m.reset();
+    if (connected) ruv::wire_exit();
+    connected = false;
+  }
 };
 
 struct baseline {
@@ -765,7 +784,9 @@ struct cold_kind {
 constexpr cold_kind cold_kinds[] = {{"wide_tab_data_model", table::wide, true},
                                     {"wide_baseline_plain_model", table::wide, false},
                                     {"narrow_tab_data_model", table::narrow, true},
-                                    {"narrow_baseline_plain_model", table::narrow, false}};
+                                    {"narrow_baseline_plain_model", table::narrow, false},
+                                    {"wide_three_loads_wire", table::wide, true},
+                                    {"wide_three_loads_direct", table::wide, true}};
 
 void BM_cold(benchmark::State& state, const char* kind) {
   for (const cold_kind& k : cold_kinds)
@@ -801,9 +822,45 @@ int cold_child(uint16_t port, const char* sql) {
   return 0;
 }
 
+// As the data view's user does: 1000 rows shown, then three times the whole table loaded and
+// the 1000 rows loaded over it again (the limit put back on, which releases the big result).
+// The resident peak after the first and after the third big load (peak_first_MiB, peak_MiB:
+// the peak must not climb) and what the process holds after the third release against before
+// the first load (kept_after_release_MiB); the time is the first big load's.
+template <class Side>
+int cold_three_loads(uint16_t port) {
+  using clock = std::chrono::steady_clock;
+  Side side(port);
+  if (!side.load(small_sql) || side.rows() != small_rows) return 1;
+  const long start = bench_memory::status_kib("VmRSS");
+  bench_memory::reset_peak();
+  long peak_first = 0, held = 0;
+  for (int k = 0; k < 3; ++k) {
+    const auto t0 = clock::now();
+    if (!side.load(wide_sql) || side.rows() != big_rows) return 1;
+    if (k == 0) {
+      bench_cold::put("seconds", std::chrono::duration<double>(clock::now() - t0).count());
+      peak_first = bench_memory::status_kib("VmHWM");
+    }
+    held = bench_memory::status_kib("VmRSS");
+    if (!side.load(small_sql) || side.rows() != small_rows) return 1;
+  }
+  const long after_release = bench_memory::status_kib("VmRSS");
+  bench_cold::put("server_MiB", 0);
+  bench_cold::put("start_MiB", mib(start));
+  bench_cold::put("peak_first_MiB", mib(peak_first));
+  bench_cold::put("peak_MiB", mib(bench_memory::status_kib("VmHWM")));
+  bench_cold::put("held_MiB", mib(held));
+  bench_cold::put("after_release_MiB", mib(after_release));
+  bench_cold::put("kept_after_release_MiB", mib(after_release - start));
+  return 0;
+}
+
 int cold_main(const std::string& kind, const std::string& port_text) {
   const int port = std::atoi(port_text.c_str());
   if (port <= 0 || port > 65535) return 2;
+  if (kind == "wide_three_loads_wire") return cold_three_loads<ours_wire>(uint16_t(port));
+  if (kind == "wide_three_loads_direct") return cold_three_loads<ours>(uint16_t(port));
   for (const cold_kind& k : cold_kinds)
     if (kind == k.name) {
       const char* sql = k.t == table::wide ? wide_sql : narrow_sql;
@@ -840,6 +897,12 @@ BENCHMARK_CAPTURE(BM_cold, wide_baseline_plain_model, "wide_baseline_plain_model
 BENCHMARK_CAPTURE(BM_cold, narrow_tab_data_model, "narrow_tab_data_model")
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 BENCHMARK_CAPTURE(BM_cold, narrow_baseline_plain_model, "narrow_baseline_plain_model")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+// The program's road against the library called on the loading thread (the road before the
+// first login through the wire), three big loads and releases each.
+BENCHMARK_CAPTURE(BM_cold, wide_three_loads_wire, "wide_three_loads_wire")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(BM_cold, wide_three_loads_direct, "wide_three_loads_direct")
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 
 int main(int argc, char** argv) {

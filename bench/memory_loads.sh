@@ -4,36 +4,13 @@
 # big result released), ROUNDS times. Prints VmHWM (resident peak) and VmRSS (resident now)
 # of the program from /proc after the view opened, after each load and after each release.
 #   bench/memory_loads.sh [BUILD] [ROUNDS] [OUT] [DISPLAY_NUMBER] [SETTLE_SECONDS]
-# The clicks are at fixed places of a 1600 x 1000 screen with openbox (the window maximised
-# as it opens there), as in bench/repaint_gap.sh. A screenshot and the memory map after each load and
-# release stay in OUT. PEER names another test server program (to run two builds against one).
+# The setting and its clicks: bench/wide_view.sh (PEER names another test server program, to
+# run two builds against one). A screenshot and the memory map after each load and release
+# stay in OUT.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build} rounds=${2:-3} out=${3:-$(mktemp -d)} dnum=${4:-57} settle=${5:-5}
-program=$(realpath "$build/app/ruv_mdb_cli") peer=$(realpath "${PEER:-$build/tests/peer/ruv_test_peer}")
-mkdir -p "$out/work"
-export DISPLAY=":$dnum"
-pids=()
-stop() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
-trap stop EXIT
-Xvfb "$DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-sleep 1
-openbox >"$out/openbox.log" 2>&1 &
-pids+=($!)
-"$peer" --demo --wide 1000000 0 >"$out/peer.out" 2>&1 &
-pids+=($!)
-source scripts/peer_port.sh
-port=$(peer_port "$out/peer.out" 300) || { echo "the demo server did not start"; exit 1; }
-(cd "$out/work" && exec "$program") >"$out/program.log" 2>&1 &
-app=$!
-pids+=($app)
-sleep 3
-# The login dialog: user, password, address kept, port.
-xdotool type u; xdotool key Tab; xdotool type p; xdotool key Tab Tab ctrl+a; xdotool type "$port"; xdotool key Return
-sleep 3
-# The table "wide" in the tree, then "view data" in the tool bar.
-xdotool mousemove 105 288 click 1; sleep 0.5; xdotool mousemove 662 67 click 1; sleep 3
+source bench/wide_view.sh
 mib() { awk -v k="$1:" '$1 == k { printf "%.0f", $2 / 1024 }' "/proc/$app/status"; }
 report() {  # the program's memory map at each step stays in OUT too (smaps_<step>)
   echo "$1: VmHWM $(mib VmHWM) MiB, VmRSS $(mib VmRSS) MiB, threads $(awk '$1 == "Threads:" { print $2 }' "/proc/$app/status")"

@@ -6,35 +6,12 @@
 # hover that the program repaints whenever its window thread is free). Prints, per full
 # load, the longest span without a new picture; the grabber's logs stay in OUT.
 #   bench/repaint_gap.sh [BUILD] [ROUNDS] [OUT] [DISPLAY_NUMBER]
-# The clicks are at fixed places of a 1600 x 1000 screen with openbox (the window maximised
-# as it opens there).
+# The setting and its clicks: bench/wide_view.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build} rounds=${2:-5} out=${3:-$(mktemp -d)} dnum=${4:-57}
-program=$(realpath "$build/app/ruv_mdb_cli") peer=$(realpath "$build/tests/peer/ruv_test_peer")
 grabber=$(realpath "$build/bench/frame_gap/frame_gap")
-mkdir -p "$out/work"
-export DISPLAY=":$dnum"
-pids=()
-stop() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
-trap stop EXIT
-Xvfb "$DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-sleep 1
-openbox >"$out/openbox.log" 2>&1 &
-pids+=($!)
-"$peer" --demo --wide 1000000 0 >"$out/peer.out" 2>&1 &
-pids+=($!)
-source scripts/peer_port.sh
-port=$(peer_port "$out/peer.out" 300) || { echo "the demo server did not start"; exit 1; }
-(cd "$out/work" && exec "$program") >"$out/program.log" 2>&1 &
-pids+=($!)
-sleep 3
-# The login dialog: user, password, address kept, port.
-xdotool type u; xdotool key Tab; xdotool type p; xdotool key Tab Tab ctrl+a; xdotool type "$port"; xdotool key Return
-sleep 3
-# The table "wide" in the tree, then "view data" in the tool bar.
-xdotool mousemove 105 288 click 1; sleep 0.5; xdotool mousemove 662 67 click 1; sleep 3
+source bench/wide_view.sh
 limit=(290 230) export_btn=(327 691) cancel_btn=(964 524)
 # "limit first k" gets the focus (off and on once: a load of the whole table, then 1000 rows);
 # the rounds toggle it with the space bar, which leaves the pointer and its hover alone (a

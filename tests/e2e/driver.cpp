@@ -123,6 +123,24 @@ QMessageBox* box() {
 
 QMenu* popup_menu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
 
+// Whether the program is waiting for the server's reply to a call: while it waits, its input
+// goes nowhere (a key, a click or a close sent to any object but its wait dialog is dropped
+// on the way), so a close sent to an object of the driver's own does not arrive.
+bool program_waits() {
+  class probe final : public QObject {
+   public:
+    bool reached = false;
+    bool event(QEvent* e) override {
+      if (e->type() != QEvent::Close) return QObject::event(e);
+      reached = true;
+      return true;
+    }
+  } p;
+  QEvent close(QEvent::Close);
+  QCoreApplication::sendEvent(&p, &close);
+  return !p.reached;
+}
+
 QString cell(const QTableView* v, int row, int column) {
   const QAbstractItemModel* m = v->model();
   return m->data(m->index(row, column), Qt::DisplayRole).toString();
@@ -356,8 +374,17 @@ class session : public QObject {
   // Called by the polling timer. A step's act runs from a queued call of its own, not inside
   // the timer's handler (Qt does not fire a timer again while its handler runs), so the timer
   // goes on polling while an act waits in the event loop of a modal window it opened.
+  // Nothing is looked at or done while the program waits for the server: its event loop runs
+  // on then, with this timer, but the program is in the middle of its work (the tree's refresh
+  // after a box was answered, say), and it takes no input until the reply is in.
   void tick() {
-    if (done_ || act_queued_ || next_ >= steps_.size()) return;
+    if (done_ || program_waits()) return;
+    if (act_deferred_) {
+      act_deferred_ = false;
+      queue_act(next_ - 1);
+      return;
+    }
+    if (act_queued_ || next_ == steps_.size()) return;
     const size_t at = next_;
     try {
       if (!steps_[at].ready()) {
@@ -368,10 +395,20 @@ class session : public QObject {
       finish_failed(steps_[at].name, f.what);
     }
     ++next_;
+    queue_act(at);
+  }
+
+  // A call to the server can begin between the tick and the queued act (the program's own
+  // queued work): the act then waits for the next tick after the call's end.
+  void queue_act(size_t at) {
     act_queued_ = true;
     QMetaObject::invokeMethod(
         this,
         [this, at] {
+          if (program_waits()) {
+            act_deferred_ = true;
+            return;
+          }
           act_queued_ = false;
           note(QStringLiteral("step %1: %2").arg(at + 1).arg(steps_[at].name));
           since_.restart();
@@ -458,6 +495,9 @@ class session : public QObject {
   }
   QWidget* script_editor() const { return child<QWidget>(current_page(), "sql script editor"); }
   QTabWidget* result_tabs() const { return child<QTabWidget>(current_page(), "tabWidget"); }
+  // A script's run that made results is over: the script tab shows its result tabs once the
+  // run has ended, its last box answered and the tree refreshed.
+  bool run_over() const { return page_is("ruv::sql_script_editor") && result_tabs()->isVisible(); }
 
   // The editor's text as the user gets it: select all, copy, read the clipboard, Escape.
   QString editor_text() {
@@ -583,7 +623,9 @@ class session : public QObject {
       shot("05_script_failed");
       answer(box(), QMessageBox::Ok);
     });
-    add("the results before the failure and the new table are shown", [] { return !box(); }, [this] {
+    // The box is answered from within the run: the run goes on after it (the tree's refresh)
+    // and shows its result tabs at its very end.
+    add("the results before the failure and the new table are shown", [this] { return !box() && run_over(); }, [this] {
       QTabWidget* results = result_tabs();
       expect(results->isVisible(), "the result tabs are hidden");
       expect_eq(tab_texts(results), {"select * from e2e_stock where qty >= 7;"}, "result tabs");
@@ -860,7 +902,9 @@ class session : public QObject {
                     "the file's statements", true);
       answer(box(), QMessageBox::Ok);
     });
-    add("the tree shows the file's table", [this] { return keyboard_ready(); }, [this] {
+    // The file's run refreshes the tree after its box is answered: the tree is filled anew
+    // in one go once the whole catalogue is read.
+    add("the tree shows the file's table", [this] { return keyboard_ready() && table_item("e2e_more"); }, [this] {
       expect_eq(child_texts(tree_root()), {"all_types", "customers", "orders", "big", "e2e_stock", "e2e_more"}, "tables");
       expect_eq(child_texts(table_item("e2e_more")), {"tag", "n"}, "fields of the file's table");
       expect_eq(tab_texts(tabs()), {"session.sql", "notes.sql"}, "tabs after the file's run");
@@ -874,7 +918,7 @@ class session : public QObject {
       expect_eq(box()->text(), "the sql execute sussesful total!", "run box");
       answer(box(), QMessageBox::Ok);
     });
-    add("its result shows the table as the first session left it", [] { return !box(); }, [this] {
+    add("its result shows the table as the first session left it", [this] { return !box() && run_over(); }, [this] {
       QTabWidget* results = result_tabs();
       expect_eq(tab_texts(results), {"select * from e2e_stock;"}, "result tabs");
       auto* grid = qobject_cast<QTableView*>(results->widget(0));
@@ -902,6 +946,7 @@ class session : public QObject {
   size_t next_ = 0;
   bool done_ = false;
   bool act_queued_ = false;
+  bool act_deferred_ = false;  // the queued act found the program waiting: the next tick queues it again
   QTimer timer_;
   QElapsedTimer clock_, since_;
 };

@@ -904,6 +904,11 @@ void main_window_db_test::script_file_runs() {
   fixture f;
   QVERIFY(f.db.create_table("t", fields({"a"})));
   f.open();
+  // The window shows from its constructor; when the first call to the server waits in an
+  // event loop, the window becomes active there and the tree, taking the keyboard without a
+  // current item, makes its first one current. A current table of the user's own does not
+  // depend on that and stays current through the run's refresh.
+  f.select({"t"});
   QTemporaryDir dir;
   auto run = [&](const QByteArray& text) {
     const QString path = dir.filePath("s.sql");
@@ -918,7 +923,7 @@ void main_window_db_test::script_file_runs() {
   QVERIFY(f.sent()[1].startsWith("insert into s"));
   QCOMPARE(f.boxes(), QStringList{"execute infomation | the sql execute sussesful total!"});
   QCOMPARE(f.refreshes(), 1);
-  QCOMPARE(f.shape(), QStringLiteral("ruv_mdb+\n  t\n    a\n  s\n    a\n"));
+  QCOMPARE(f.shape(), QStringLiteral("ruv_mdb+\n  t*\n    a\n  s\n    a\n"));
 
   // A failure in the middle: the statements before it stay, its own entry is in the log, the
   // rest is not run, and the tree is not refreshed.

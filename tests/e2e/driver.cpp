@@ -388,7 +388,8 @@ class session : public QObject {
     const size_t at = next_;
     try {
       if (!steps_[at].ready()) {
-        if (since_.elapsed() > steps_[at].limit_ms) fail(QStringLiteral("waited %1 ms in vain").arg(steps_[at].limit_ms));
+        if (since_.elapsed() > steps_[at].limit_ms)
+          fail(QStringLiteral("waited %1 ms in vain; %2").arg(steps_[at].limit_ms).arg(screen_state()));
         return;
       }
     } catch (const failure& f) {
@@ -419,6 +420,24 @@ class session : public QObject {
           }
         },
         Qt::QueuedConnection);
+  }
+
+  // What the windows are at a time-out: each shown window, and where the keyboard is.
+  static QString screen_state() {
+    QStringList shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible())
+        shown << QStringLiteral("%1 \"%2\" \"%3\"%4")
+                     .arg(QLatin1String(w->metaObject()->className()), w->objectName(), w->windowTitle(),
+                          w->isActiveWindow() ? QStringLiteral(" (active)") : QString());
+    QWidget* focus = QApplication::focusWidget();
+    return QStringLiteral("windows shown: [%1]; modal: %2; popup: %3; focus: %4; waiting for the server: %5")
+        .arg(shown.join(QStringLiteral(", ")),
+             QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName() : QStringLiteral("none"),
+             popup_menu() ? QStringLiteral("a menu") : QStringLiteral("none"),
+             focus ? QLatin1String(focus->metaObject()->className()) + QLatin1Char(' ') + focus->objectName()
+                   : QStringLiteral("none"),
+             program_waits() ? QStringLiteral("yes") : QStringLiteral("no"));
   }
 
   void finish_failed(const QString& step_name, const QString& what) {
@@ -834,6 +853,13 @@ class session : public QObject {
       passed();
       key(tabs(), Qt::Key_Q, Qt::ControlModifier);
     });
+    add_program_ends();
+  }
+
+  // The quit ends the program within a step's time: a program still running then fails with
+  // what its windows show, rather than at the phase's time limit with nothing said.
+  void add_program_ends() {
+    add("the program ends", [] { return false; }, [] {});
   }
 
   QTableView* data_grid() const { return child<QTableView>(current_page(), "dv"); }
@@ -935,6 +961,7 @@ class session : public QObject {
       passed();
       key(tabs(), Qt::Key_Q, Qt::ControlModifier);
     });
+    add_program_ends();
   }
 
   int phase_;

@@ -201,7 +201,19 @@ void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTes
 void answer(QMessageBox* b, QMessageBox::StandardButton which) {
   QAbstractButton* button = b->button(which);
   expect(button != nullptr, QStringLiteral("the box \"%1\" has no such button").arg(b->text()));
+  QPointer<QMessageBox> box = b;
+  const QRect at = button->rect();
   click(button);
+  if (box && box->isVisible())
+    fail(QStringLiteral("the click on \"%1\" at %2,%3 (button %4x%5, box %6x%7) left the box \"%8\" open")
+             .arg(button->text())
+             .arg(at.center().x())
+             .arg(at.center().y())
+             .arg(at.width())
+             .arg(at.height())
+             .arg(box->width())
+             .arg(box->height())
+             .arg(box->text()));
 }
 
 // A right click on a widget: the press selects, the window system then sends the context menu
@@ -283,18 +295,25 @@ bool editing(const QTableView* v) {
 // The display has no window manager: this does the little of its work the session needs. A
 // window asking to be maximized gets the screen, and the keyboard goes to the window on top
 // (the modal one, else the last shown) whenever a window comes or goes, as a window manager
-// gives it to a new window and back to its parent when a dialog closes.
+// gives it to a new window and back to its parent when a dialog closes. A window that loses
+// the keyboard gets it back the same way: when a dialog closes, the display hands the
+// keyboard to no window at all, and the program learns that only after the dialog's parent
+// was made active (its own loss of activation comes some time later, as the display's
+// events arrive).
 class window_manager : public QObject {
  public:
   explicit window_manager(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
 
   bool eventFilter(QObject* o, QEvent* e) override {
-    if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o->isWidgetType()) {
+    const QEvent::Type type = e->type();
+    if ((type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowDeactivate) && o->isWidgetType()) {
       auto* w = static_cast<QWidget*>(o);
       const Qt::WindowType kind = w->windowType();
       if (w->isWindow() && kind != Qt::Popup && kind != Qt::ToolTip && kind != Qt::SplashScreen) {
-        shown_.removeAll(w);
-        if (e->type() == QEvent::Show) shown_.append(w);
+        if (type != QEvent::WindowDeactivate) {
+          shown_.removeAll(w);
+          if (type == QEvent::Show) shown_.append(w);
+        }
         QTimer::singleShot(0, this, [this] { settle(); });
       }
     }
@@ -378,13 +397,7 @@ class session : public QObject {
   // on then, with this timer, but the program is in the middle of its work (the tree's refresh
   // after a box was answered, say), and it takes no input until the reply is in.
   void tick() {
-    if (done_ || program_waits()) return;
-    if (act_deferred_) {
-      act_deferred_ = false;
-      queue_act(next_ - 1);
-      return;
-    }
-    if (act_queued_ || next_ == steps_.size()) return;
+    if (done_ || act_queued_ || next_ >= steps_.size() || program_waits()) return;
     const size_t at = next_;
     try {
       if (!steps_[at].ready()) {
@@ -396,21 +409,24 @@ class session : public QObject {
       finish_failed(steps_[at].name, f.what);
     }
     ++next_;
-    queue_act(at);
-  }
-
-  // A call to the server can begin between the tick and the queued act (the program's own
-  // queued work): the act then waits for the next tick after the call's end.
-  void queue_act(size_t at) {
     act_queued_ = true;
     QMetaObject::invokeMethod(
         this,
         [this, at] {
-          if (program_waits()) {
-            act_deferred_ = true;
+          act_queued_ = false;
+          // Events came between the tick and this call (the window system's among them: an
+          // activation moved, a call to the server began): the step acts only on what holds
+          // now, else it waits again.
+          bool still = false;
+          try {
+            still = !program_waits() && steps_[at].ready();
+          } catch (const failure& f) {
+            finish_failed(steps_[at].name, f.what);
+          }
+          if (!still) {
+            next_ = at;
             return;
           }
-          act_queued_ = false;
           note(QStringLiteral("step %1: %2").arg(at + 1).arg(steps_[at].name));
           since_.restart();
           try {
@@ -973,7 +989,6 @@ class session : public QObject {
   size_t next_ = 0;
   bool done_ = false;
   bool act_queued_ = false;
-  bool act_deferred_ = false;  // the queued act found the program waiting: the next tick queues it again
   QTimer timer_;
   QElapsedTimer clock_, since_;
 };

@@ -50,6 +50,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 #include <QtTest>
 
 #include <cstdio>
@@ -122,6 +123,21 @@ QMessageBox* box() {
 }
 
 QMenu* popup_menu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+// A window a person can answer: on the screen (the display has shown it, so it has been laid
+// out: a window is visible to the program already while its show is under way) and holding
+// the keyboard.
+bool on_screen(QWidget* w) {
+  return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed() && w->isActiveWindow();
+}
+
+bool box_ready() { return on_screen(box()); }
+
+// The modal window on top by its object name, ready to be answered.
+bool modal_ready(const char* name) {
+  auto* d = modal<QDialog>();
+  return d && d->objectName() == QLatin1String(name) && on_screen(d);
+}
 
 // Whether the program is waiting for the server's reply to a call: while it waits, its input
 // goes nowhere (a key, a click or a close sent to any object but its wait dialog is dropped
@@ -644,7 +660,7 @@ class session : public QObject {
           mark_server();
           key(script_editor(), Qt::Key_Return, Qt::ControlModifier);
         });
-    add("the run stops at the failing statement and says which", [] { return box() != nullptr; }, [this] {
+    add("the run stops at the failing statement and says which", [] { return box_ready(); }, [this] {
       expect_server({R"(ok: create table e2e_stock \( id u32\( false \), name string\( false \), qty i16\( false \), )"
                      R"(price double\( false \), day date\( false \) \);)",
                      R"(ok: insert into e2e_stock \( id, name, qty, price, day \) values \( 1, "bolt", 10, 0\.25, )"
@@ -759,7 +775,7 @@ class session : public QObject {
         });
 
     add("export the view", [] { return true; }, [this] { click(child<QPushButton>(current_page(), "export_btn")); });
-    add("the export dialog asks where", [] { return modal<QDialog>() && modal<QDialog>()->objectName() == "import_csv_dlg"; },
+    add("the export dialog asks where", [] { return modal_ready("import_csv_dlg"); },
         [this] {
           QDialog* d = modal<QDialog>();
           expect_eq(d->windowTitle(), "export view data", "export dialog title");
@@ -768,11 +784,11 @@ class session : public QObject {
           expect(child<QRadioButton>(d, "csv_rb")->isChecked(), "csv is not the first format");
           click_group_check(child<QGroupBox>(d, "c_gb"));
         });
-    add("client mode warns about memory", [] { return box() != nullptr; }, [this] {
+    add("client mode warns about memory", [] { return box_ready(); }, [this] {
       expect(box()->text().contains("big memory"), QStringLiteral("client mode box: %1").arg(box()->text()));
       answer(box(), QMessageBox::Yes);
     });
-    add("choose the local file", [] { return modal<QDialog>() && modal<QDialog>()->objectName() == "import_csv_dlg"; },
+    add("choose the local file", [] { return modal_ready("import_csv_dlg"); },
         [this] {
           QDialog* d = modal<QDialog>();
           expect(child<QGroupBox>(d, "c_gb")->isChecked(), "client mode is not chosen after Yes");
@@ -781,7 +797,7 @@ class session : public QObject {
         });
     add("type the file name", [this] { return file_dialog_ready(); },
         [this] { choose_file("set export csv/csvs file", "stock_export.csv"); });
-    add("accept the export", [] { return modal<QDialog>() && modal<QDialog>()->objectName() == "import_csv_dlg"; },
+    add("accept the export", [] { return modal_ready("import_csv_dlg"); },
         [this, export_path] {
           QDialog* d = modal<QDialog>();
           expect_eq(child<QLineEdit>(d, "c_path_le")->text(), export_path, "client path");
@@ -789,7 +805,7 @@ class session : public QObject {
           mark_server();
           click(child<QDialogButtonBox>(d, "buttonBox")->button(QDialogButtonBox::Ok));
         });
-    add("the export says it succeeded", [] { return box() != nullptr; }, [this, export_path] {
+    add("the export says it succeeded", [] { return box_ready(); }, [this, export_path] {
       expect_eq(box()->text(), QStringLiteral("export table '%1' to file '%2' is successful!").arg(table, export_path),
                 "export box");
       expect_server({R"(ok: select id, name, qty, price, day from e2e_stock where first 1000 && qty > 8 )"
@@ -806,7 +822,7 @@ class session : public QObject {
     });
     add("choose \"export\" in its menu", [] { return popup_menu() != nullptr; },
         [this] { click_menu_action(popup_menu(), "export_act"); });
-    add("the table's export dialog", [] { return modal<QDialog>() && modal<QDialog>()->objectName() == "import_csv_dlg"; },
+    add("the table's export dialog", [] { return modal_ready("import_csv_dlg"); },
         [this] {
           QDialog* d = modal<QDialog>();
           expect_eq(d->windowTitle(), QStringLiteral("export table: %1 to csv/csvs file").arg(table), "export dialog title");
@@ -817,12 +833,12 @@ class session : public QObject {
                  QStringLiteral("preset file name \"%1\"").arg(preset));
           click_group_check(child<QGroupBox>(d, "c_gb"));
         });
-    add("client mode warns again", [] { return box() != nullptr; }, [this] {
+    add("client mode warns again", [] { return box_ready(); }, [this] {
       expect(box()->text().contains("big memory"), QStringLiteral("client mode box: %1").arg(box()->text()));
       answer(box(), QMessageBox::Yes);
     });
     add("choose csvs split by \";\" and the local file",
-        [] { return modal<QDialog>() && modal<QDialog>()->objectName() == "import_csv_dlg"; }, [this] {
+        [] { return modal_ready("import_csv_dlg"); }, [this] {
           QDialog* d = modal<QDialog>();
           click_mark(child<QRadioButton>(d, "csvs_rb"));
           expect(child<QRadioButton>(d, "csvs_rb")->isChecked(), "csvs is not chosen after the click");
@@ -834,14 +850,14 @@ class session : public QObject {
     add("type the file name for the table", [this] { return file_dialog_ready(); },
         [this] { choose_file("set export csv/csvs file", "stock_all.csvs"); });
     add("accept the table's export",
-        [] { return modal<QDialog>() && modal<QDialog>()->objectName() == "import_csv_dlg"; }, [this] {
+        [] { return modal_ready("import_csv_dlg"); }, [this] {
           QDialog* d = modal<QDialog>();
           expect_eq(child<QLineEdit>(d, "c_path_le")->text(), work_ + "/stock_all.csvs", "client path");
           shot("13_table_export_dialog");
           mark_server();
           click(child<QDialogButtonBox>(d, "buttonBox")->button(QDialogButtonBox::Ok));
         });
-    add("the table's export says it succeeded", [] { return box() != nullptr; }, [this] {
+    add("the table's export says it succeeded", [] { return box_ready(); }, [this] {
       expect_eq(box()->text(),
                 QStringLiteral("export table '%1' to file '%2' is successful!").arg(table, work_ + "/stock_all.csvs"),
                 "export box");
@@ -937,7 +953,7 @@ class session : public QObject {
     });
     add("choose the file to run", [this] { return file_dialog_ready(); },
         [this] { choose_file("open sql file to execute", "more.sql"); });
-    add("the file runs to its end", [] { return box() != nullptr; }, [this] {
+    add("the file runs to its end", [] { return box_ready(); }, [this] {
       expect_eq(box()->text(), "the sql execute sussesful total!", "run box");
       expect_server({R"(ok: create table e2e_more \( tag string\( false \), n i32\( false \) \);?)",
                      R"(ok: insert into e2e_more \( tag, n \) values \( "a", 1 \), \( "b", 2 \);?)"},
@@ -955,7 +971,7 @@ class session : public QObject {
       mark_server();
       key(script_editor(), Qt::Key_Return, Qt::ControlModifier);
     });
-    add("it runs to its end", [] { return box() != nullptr; }, [this] {
+    add("it runs to its end", [] { return box_ready(); }, [this] {
       expect_server({R"(ok: select \* from e2e_stock;)"}, "the run", true);
       expect_eq(box()->text(), "the sql execute sussesful total!", "run box");
       answer(box(), QMessageBox::Ok);

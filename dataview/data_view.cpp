@@ -197,10 +197,7 @@ data_view::data_view(const kk::adt::string::string& table, db_ctx* ctx, QWidget*
     form_->fd_wt->raise();  // its expanded list covers the widgets below
 
     form_->state_lb->hide();
-    text_list names, types, attrs;
-    sql_fields_of(ctx_, table, names, types, attrs);
-    for (auto* n = names.head; n; n = n->next)
-        form_->fd_wt->add_fields(utf8_text(n->value), true);
+    refill_fields();
 
     connect(form_->fd_wt, &fld_wt::field_changed, this, &data_view::field_changed);
     connect(form_->im_cb, &QCheckBox::stateChanged, this, &data_view::im_changed);
@@ -314,14 +311,14 @@ QString data_view::state_text() const { return form_->state_lb->text(); }
 
 void data_view::refill_fields()
 {
-    text_list names, types, attrs;
-    if (!sql_fields_of(ctx_, model_->table_name(), names, types, attrs)) return;
+    kk::adt::vector<kk::adt::string::string> names;
+    if (!sql_field_names(ctx_, model_->table_name(), names)) return;
     QHash<QString, bool> had;
     QListWidget* l = form_->fd_wt->list();
     for (int i = 0; i < l->count(); ++i) had.insert(l->item(i)->text(), l->item(i)->checkState() == Qt::Checked);
     QVector<QPair<QString, bool>> fields;
-    for (auto* n = names.head; n; n = n->next) {
-        const QString name = utf8_text(n->value);
+    for (const auto& n : names) {
+        const QString name = utf8_text(n);
         fields.push_back({name, had.value(name, true)});
     }
     form_->fd_wt->replace_fields(fields);

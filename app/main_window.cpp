@@ -27,7 +27,7 @@
 // Between the window and a running update check.
 struct update_channel {
   std::mutex mu;
-  QObject* window = nullptr;
+  MainWindow* window = nullptr;
 };
 
 MainWindow::MainWindow(kk::adt::string::string host_, kk::u16 port_, kk::adt::string::string user_,
@@ -248,8 +248,8 @@ void MainWindow::update(bool) {
       update_reply reply;
       const kk::u32 checked = check_update_at(endpoint, &req, &reply);
       const std::lock_guard<std::mutex> lock(channel->mu);
-      if (!channel->window) return;
-      auto* window = static_cast<MainWindow*>(channel->window);
+      MainWindow* window = channel->window;
+      if (!window) return;
       QMetaObject::invokeMethod(
           window, [window, checked, reply, req] { window->update_answered(checked, reply, req); },
           Qt::QueuedConnection);

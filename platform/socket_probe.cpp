@@ -8,11 +8,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cinttypes>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <unordered_map>
 
 #include <linux/tcp.h>
@@ -37,10 +35,10 @@ std::unordered_map<uint64_t, tcp_row> tcp_table() {
     return rows;
   }
   while (std::fgets(line, sizeof line, f)) {
-    unsigned local_addr = 0, local_port = 0, peer_addr = 0, peer_port = 0, state = 0;
+    unsigned peer_port = 0, state = 0;
     unsigned long long inode = 0;
-    if (std::sscanf(line, " %*u: %8X:%4X %8X:%4X %2X %*8X:%*8X %*2X:%*8X %*8X %*u %*u %llu", &local_addr,
-                    &local_port, &peer_addr, &peer_port, &state, &inode) != 6 ||
+    if (std::sscanf(line, " %*u: %*8X:%*4X %*8X:%4X %2X %*8X:%*8X %*2X:%*8X %*8X %*u %*u %llu", &peer_port, &state,
+                    &inode) != 3 ||
         inode == 0)
       continue;
     constexpr unsigned tcp_listen = 0x0A;

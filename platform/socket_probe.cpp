@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -69,7 +70,7 @@ std::vector<tcp_entry> process_tcp_sockets() {
   while (const dirent* e = readdir(dir)) {
     char* end = nullptr;
     const long fd = std::strtol(e->d_name, &end, 10);
-    if (end == e->d_name || *end != '\0' || fd < 0) continue;
+    if (end == e->d_name || *end != '\0' || fd < 0 || fd > INT_MAX) continue;
     char path[48];
     std::snprintf(path, sizeof path, "/proc/self/fd/%ld", fd);
     const uint64_t inode = socket_link_inode(path);

@@ -37,6 +37,13 @@ constexpr int lib_bad_args = EINVAL;  // bad arguments: nothing was sent
 // After a failed exec: whether the library still holds its connection.
 bool library_kept_connection(int error) { return error == lib_refused || error == lib_bad_args; }
 
+// Our descriptor on the library's socket is closed (the library's connection has ended).
+void close_handle(session& s) {
+  std::lock_guard lk(shared().mu);
+  plat::close_descriptor(s.handle);
+  s.handle = -1;
+}
+
 void perform(session& s, job& j, bool& lib_connected) {
   switch (j.kind) {
     case job_kind::connect: {
@@ -73,18 +80,14 @@ void perform(session& s, job& j, bool& lib_connected) {
       if (j.ok || library_kept_connection(j.error)) return;
       // The library dropped its connection (or had none).
       lib_connected = false;
-      std::lock_guard lk(shared().mu);
-      plat::close_descriptor(s.handle);
-      s.handle = -1;
+      close_handle(s);
       return;
     }
     case job_kind::exit:
       exit_to_server();
       lib_connected = false;
       j.ok = true;
-      std::lock_guard lk(shared().mu);
-      plat::close_descriptor(s.handle);
-      s.handle = -1;
+      close_handle(s);
       return;
   }
 }
@@ -131,9 +134,7 @@ void run_session(std::shared_ptr<session> s) {
     j->spent = nullptr;
   }
   if (lib_connected) exit_to_server();
-  std::lock_guard lk(shared().mu);
-  plat::close_descriptor(s->handle);
-  s->handle = -1;
+  close_handle(*s);
 }
 
 // The GUI lets the session go: it ends by itself once its jobs are done.

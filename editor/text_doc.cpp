@@ -66,15 +66,14 @@ i32 line_end_of(const text_doc& d, i64 offset) {
 void marks_follow_edit(text_doc& d, i32 pos, i32 removed, i64 added) {
   if (d.marks.empty()) return;
   const i32 end = pos + removed;
-  for (const byte_range& m : d.marks) {
+  const i64 shift = added - removed;
+  // One pass: a touched mark clears them all, so marks already moved before it do not matter.
+  for (byte_range& m : d.marks) {
     const bool touched = removed > 0 ? m.start < end && pos < m.end : m.start < pos && pos < m.end;
     if (touched) {
       d.marks.clear();
       return;
     }
-  }
-  const i64 shift = added - removed;
-  for (byte_range& m : d.marks) {
     if (m.start < end) continue;  // before the edit
     m.start = static_cast<i32>(m.start + shift);
     m.end = static_cast<i32>(m.end + shift);

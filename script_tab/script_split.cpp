@@ -25,10 +25,6 @@ kk::u64 split_printed(const char* text, kk::u64 size, kk::adt::vector<kk::adt::s
   return used;
 }
 
-}  // namespace ruv
-
-namespace ruv {
-
 namespace {
 
 bool is_blank(char c) noexcept { return c == ' ' || (c >= 0x09 && c <= 0x0c); }

@@ -17,10 +17,10 @@ ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
 # ThreadSanitizer over the tests that run the wire on threads of its own: the library's
 # connection against misbehaving servers, the program's wire thread with its wait and its
-# cancel, the main window's login and cancel over it, the update check on its own thread. Only their test programs are built, in
-# build-tsan. Qt and the system libraries are not instrumented: the accesses they make
-# themselves are ignored, and scripts/sanitizer/tsan.supp holds any race inside them that
-# still shows, each with its reason.
+# cancel, the main window's login and cancel over it, the update check on its own thread.
+# Only their test programs are built, in build-tsan. Qt and the system libraries are not
+# instrumented: the accesses they make themselves are ignored, and scripts/sanitizer/tsan.supp
+# holds any race inside them that still shows, each with its reason.
 # One entry per test program: the target, then a ctest -R pattern of its tests.
 tsan_tests=(
   "client_connection_test ^(connection|socket)\."

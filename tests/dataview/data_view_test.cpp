@@ -54,6 +54,17 @@ struct back_to_server {
     ~back_to_server() { ruv::wire_connect("127.0.0.1", port, "u", "p"); }
 };
 
+// A fault proxy before the test server with one rule for the statements that begin with a
+// word; the wire goes back to the server directly once the proxy has ended.
+struct proxy_with_rule : private back_to_server, public peer::fault_proxy {
+    proxy_with_rule(quint16 server_port, peer::fault f, const char* statement)
+        : back_to_server{server_port}, peer::fault_proxy(server_port)
+    {
+        add_rule(peer::on_statement(f, statement));
+    }
+    using peer::fault_proxy::port;
+};
+
 }  // namespace
 
 class data_view_test : public QObject {
@@ -335,9 +346,7 @@ private slots:
     // answered it: a reload lost too leaves the outcome unknown.
     void a_lost_reload_keeps_the_outcome_unknown()
     {
-        const back_to_server after{server.port()};
-        peer::fault_proxy proxy(server.port());
-        proxy.add_rule(peer::on_statement(peer::fault::cut, "commit"));
+        proxy_with_rule proxy(server.port(), peer::fault::cut, "commit");
         QVERIFY(ruv::wire_connect("127.0.0.1", proxy.port(), "u", "p"));
         auto v = open_t();
         v->add(false);
@@ -359,9 +368,7 @@ private slots:
     // the row twice, and the grid ends with the row once.
     void a_reset_after_the_commit_never_writes_twice()
     {
-        const back_to_server after{server.port()};
-        peer::fault_proxy proxy(server.port());
-        proxy.add_rule(peer::on_statement(peer::fault::reset_after, "commit"));
+        proxy_with_rule proxy(server.port(), peer::fault::reset_after, "commit");
         QVERIFY(ruv::wire_connect("127.0.0.1", proxy.port(), "u", "p"));
         auto v = open_t();
         v->add(false);
@@ -395,9 +402,7 @@ private slots:
     // later batch of it asks first.
     void a_lost_immediate_update_is_reported_and_kept()
     {
-        const back_to_server after{server.port()};
-        peer::fault_proxy proxy(server.port());
-        proxy.add_rule(peer::on_statement(peer::fault::cut, "update"));
+        proxy_with_rule proxy(server.port(), peer::fault::cut, "update");
         QVERIFY(ruv::wire_connect("127.0.0.1", proxy.port(), "u", "p"));
         auto v = open_t();
         v->form()->im_cb->setChecked(true);
@@ -476,9 +481,7 @@ private slots:
     // written again; then nothing is pending.
     void a_lost_immediate_update_written_again_is_no_longer_pending()
     {
-        const back_to_server after{server.port()};
-        peer::fault_proxy proxy(server.port());
-        proxy.add_rule(peer::on_statement(peer::fault::cut, "update"));
+        proxy_with_rule proxy(server.port(), peer::fault::cut, "update");
         QVERIFY(ruv::wire_connect("127.0.0.1", proxy.port(), "u", "p"));
         auto v = open_t();
         show_active(*v);

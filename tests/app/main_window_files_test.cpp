@@ -19,12 +19,6 @@ using namespace mw_test;
 
 namespace {
 
-// Opens path through "open file(&o)".
-void open_through_chooser(MainWindow& w, ruv::test::scripted_prompt& p, const QString& path) {
-  p.files.push_back({path});
-  action(&w, "open_file_act")->trigger();
-}
-
 // A path whose parent is a regular file: no write there succeeds, also for root.
 QString unwritable(const work_dir& d, const char* name) {
   write_file(d.path("plain"), "not a folder");

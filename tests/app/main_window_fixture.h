@@ -13,6 +13,7 @@
 #include "ui_base/sys_config.h"
 #include "editor/editor.h"
 #include "script_tab/sql_script_editor.h"
+#include "tests/support/scripted_prompt.h"
 #include "ui_main_window.h"
 
 namespace mw_test {
@@ -65,6 +66,12 @@ inline QByteArray file_bytes(const QString& path) {
 inline void write_file(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) qFatal("cannot write");
+}
+
+// Opens path through "open file(&o)".
+inline void open_through_chooser(MainWindow& w, ruv::test::scripted_prompt& p, const QString& path) {
+  p.files.push_back({path});
+  action(&w, "open_file_act")->trigger();
 }
 
 inline QTabWidget* tabs(MainWindow& w) { return w.form()->tabWidget; }

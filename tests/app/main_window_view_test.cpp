@@ -28,11 +28,6 @@ using namespace mw_test;
 
 namespace {
 
-void open_through_chooser(MainWindow& w, ruv::test::scripted_prompt& p, const QString& path) {
-  p.files.push_back({path});
-  action(&w, "open_file_act")->trigger();
-}
-
 // The language entries that show a check mark.
 QStringList checked_languages(MainWindow& w) {
   QStringList out;

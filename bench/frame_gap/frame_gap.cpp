@@ -94,9 +94,17 @@ int main(int argc, char** argv) {
   Display* dpy = XOpenDisplay(nullptr);
   if (!dpy) return std::fprintf(stderr, "no display\n"), 1;
   const Window root = DefaultRootWindow(dpy);
+  const int screen_w = DisplayWidth(dpy, DefaultScreen(dpy)), screen_h = DisplayHeight(dpy, DefaultScreen(dpy));
   if (region[2] <= 0 || region[3] <= 0) {
-    region[2] = DisplayWidth(dpy, DefaultScreen(dpy));
-    region[3] = DisplayHeight(dpy, DefaultScreen(dpy));
+    region[2] = screen_w;
+    region[3] = screen_h;
+  }
+  // XGetImage of a rectangle not wholly on the screen is an X error that ends the program.
+  if (region[0] < 0 || region[1] < 0 || region[2] > screen_w - region[0] || region[3] > screen_h - region[1]) {
+    std::fprintf(stderr, "--region %d,%d,%d,%d is not within the %dx%d screen\n", region[0], region[1], region[2], region[3],
+                 screen_w, screen_h);
+    XCloseDisplay(dpy);
+    return 2;
   }
   using clock = std::chrono::steady_clock;
   const auto t0 = clock::now();

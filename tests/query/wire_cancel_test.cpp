@@ -62,13 +62,17 @@ bool read_exact(int fd, std::string& out, size_t n) {
   return true;
 }
 
+// Frames larger than this are not read: a runaway client must not exhaust the test.
+constexpr uint32_t max_frame = 1u << 20;
+
 bool read_frame(int fd) {
   std::string len;
   if (!read_exact(fd, len, 4)) return false;
   uint32_t n = 0;
   std::memcpy(&n, len.data(), 4);
+  if (n == 0xFFFFFFFFu) return true;
   std::string body;
-  return n == 0xFFFFFFFFu || read_exact(fd, body, n);
+  return n <= max_frame && read_exact(fd, body, n);
 }
 
 class scripted_server {

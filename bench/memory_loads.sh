@@ -11,9 +11,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build} rounds=${2:-3} out=${3:-$(mktemp -d)} dnum=${4:-57} settle=${5:-5}
 source bench/wide_view.sh
-mib() { awk -v k="$1:" '$1 == k { printf "%.0f", $2 / 1024 }' "/proc/$app/status"; }
 report() {  # the program's memory map at each step stays in OUT too (smaps_<step>)
-  echo "$1: VmHWM $(mib VmHWM) MiB, VmRSS $(mib VmRSS) MiB, threads $(awk '$1 == "Threads:" { print $2 }' "/proc/$app/status")"
+  # One read of the status file: the three figures are of the same moment.
+  echo "$1: $(awk '$1 == "VmHWM:" { hwm = $2 } $1 == "VmRSS:" { rss = $2 } $1 == "Threads:" { t = $2 }
+    END { printf "VmHWM %.0f MiB, VmRSS %.0f MiB, threads %s", hwm / 1024, rss / 1024, t }' "/proc/$app/status")"
   cp "/proc/$app/smaps" "$out/smaps_${1// /_}"
 }
 report "view open"

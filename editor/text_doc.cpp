@@ -129,8 +129,8 @@ void append_record(text_doc& d, u8 kind, text_view text, i32 pos, bool backspace
   d.position = static_cast<u32>(d.history.size());
 }
 
-void delete_range_recorded(text_doc& d, byte_range r, bool backspace = false) {
-  append_record(d, 0, {d.text.data + r.start, static_cast<u64>(r.length())}, r.start, backspace);
+void delete_range_recorded(text_doc& d, byte_range r, bool backspace = false, bool force_group = false) {
+  append_record(d, 0, {d.text.data + r.start, static_cast<u64>(r.length())}, r.start, backspace, force_group);
   raw_erase(d, r.start, r.length());
 }
 
@@ -553,8 +553,7 @@ bool doc_replace_in_selection(text_doc& d, byte_range r, text_view text) {
   auto it = std::find_if(sel.begin(), sel.end(), [&](const byte_range& s) { return s.start <= r.start && r.end <= s.end; });
   if (it == sel.end() || r.start > r.end) return false;
   if (!fits(d, text.size, static_cast<u64>(r.length()))) return false;
-  append_record(d, 0, {d.text.data + r.start, static_cast<u64>(r.length())}, r.start, false, true);
-  raw_erase(d, r.start, r.length());
+  delete_range_recorded(d, r, false, true);  // the replacement opens an undo group
   d.cursor = r.start;
   insert_recorded(d, r.start, text);
   d.group_closed = true;

@@ -104,15 +104,9 @@ bool open_socket(const char* host, uint16_t port) {
 // Whether the thread holds a connection that a request can go out on.
 bool connected() { return state.socket != plat::no_socket && state.recv_buffer; }
 
-// Sends a whole frame; false with errno set (the system's error of the send). The message of
-// a send without a connection stays that of the descriptor it does not have.
-bool send_frame(const wire_buffer& frame) {
-  if (!connected()) {
-    errno = EBADF;
-    return false;
-  }
-  return plat::send_all(state.socket, frame.data(), frame.size());
-}
+// Sends a whole frame on the connection (its callers have checked that there is one); false
+// with errno set (the system's error of the send).
+bool send_frame(const wire_buffer& frame) { return plat::send_all(state.socket, frame.data(), frame.size()); }
 
 enum class read_outcome { complete, closed, error, bad_length, no_memory, timeout, out_of_step };
 

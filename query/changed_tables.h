@@ -1,0 +1,36 @@
+#pragma once
+// Which tables a statement this program sends may change, read with the program's own SQL
+// grammar: after it ran, the open data views of those tables follow (reload, or ask over
+// pending edits). GUI thread only (parsing uses the grammar engine's per-thread state).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "adt/string.h"
+
+namespace ruv {
+
+// A set of table names (UTF-8, as the server lists them), or every table.
+struct table_set {
+  bool every = false;
+  std::vector<std::string> names;  // each once; meaningless when every
+
+  bool empty() const { return !every && names.empty(); }
+  bool has(std::string_view name) const;
+  void add(std::string name);
+  void add(const table_set& other);
+  void add_every() {
+    every = true;
+    names.clear();
+  }
+};
+
+// The tables one statement may change: the table named by an insert, update, delete,
+// truncate, create, drop, alter (add, modify, rename, drop of a field), a select ... into, a
+// bin load or an import; every table for a restore, an sql-format load (its document names
+// its tables), an exec of a server-side script, and a text that does not parse as one
+// statement (nobody here knows what it does). Nothing for a statement that only reads
+// (select, show, fields_of, save, backup, ...). An atom_exec batch: the tables of its parts.
+table_set tables_changed_by(kk::adt::text_view statement);
+
+}  // namespace ruv

@@ -70,6 +70,7 @@ data_view::data_view(const kk::adt::string::string& table, db_ctx* ctx, QWidget*
     connect(form_->filter_cb, &QComboBox::currentTextChanged, this, &data_view::filter_changed);
     connect(form_->post_cb, &QComboBox::currentTextChanged, this, &data_view::post_changed);
     connect(model_, &tab_data_model::changed, this, &data_view::enable_apply);
+    model_->before_immediate_write = [this](int, int) { return immediate_write_allowed(); };
     // An edit the model refuses before sending (a value without literal) is said, not dropped silently.
     connect(model_, &tab_data_model::refused, this, [this](const QString& why) {
         refusal_said_ = true;
@@ -259,12 +260,25 @@ void data_view::restore_inputs(const dataview::view_query& q, bool immediate)
         l->item(i)->setCheckState(chosen.count(l->item(i)->text().toStdString()) ? Qt::Checked : Qt::Unchecked);
 }
 
-void data_view::load(const dataview::view_query& q)
+void data_view::load(const dataview::view_query& asked)
 {
+    dataview::view_query q = asked;
+    // A field renamed or dropped meanwhile is never asked for again.
+    if (fields_stale_ && refill_fields()) {
+        fields_stale_ = false;
+        q.fields = current_query().fields;
+    }
     bool editable = false;
     const std::string statement = dataview::query_text(q);
     model_->load(kk::adt::string_from_std(statement), false, &editable, nullptr);
     say_state(load_failure_text(statement));
+    if (model_->last_load() == tab_data_model::load_outcome::ok) {
+        rows_stale_ = false;
+    } else if (model_->last_load() == tab_data_model::load_outcome::failed && ruv::wire_connected()) {
+        // Refused (the connection stays): perhaps for a field that is gone. The picker shows
+        // the server's fields now.
+        refill_fields();
+    }
     const bool immediate = form_->im_cb->isChecked();
     form_->add_btn->setEnabled(editable && !immediate);
     form_->delete_btn->setEnabled(editable && !immediate);
@@ -309,10 +323,10 @@ void data_view::say_state(const QString& text)
 
 QString data_view::state_text() const { return form_->state_lb->text(); }
 
-void data_view::refill_fields()
+bool data_view::refill_fields()
 {
     kk::adt::vector<kk::adt::string::string> names;
-    if (!sql_field_names(ctx_, model_->table_name(), names)) return;
+    if (!sql_field_names(ctx_, model_->table_name(), names)) return false;
     QHash<QString, bool> had;
     QListWidget* l = form_->fd_wt->list();
     for (int i = 0; i < l->count(); ++i) had.insert(l->item(i)->text(), l->item(i)->checkState() == Qt::Checked);
@@ -322,18 +336,26 @@ void data_view::refill_fields()
         fields.push_back({name, had.value(name, true)});
     }
     form_->fd_wt->replace_fields(fields);
+    return true;
 }
 
 void data_view::table_changed()
 {
     slot_guard("table_changed", [&] {
-        if (!may_reload()) {
+        // Without a connection a reload would show nothing and drop pending edits: they are kept
+        // without a question, as after No.
+        if ((pending_ && loaded_ && !ruv::wire_connected()) || !may_reload()) {
+            // Kept: the rows and the fields are those of before until the next load.
+            rows_stale_ = true;
+            fields_stale_ = true;
             say_state(tr("the table '%1' was changed on the server after these rows were loaded: they may no longer be "
                          "there. the edits are kept.")
                           .arg(form_->table_le->text()));
             return;
         }
-        refill_fields();  // when it cannot be read, the picker stays and the load says why it failed
+        // The fields are read first; when they cannot be, the picker stays, the load says why it
+        // failed and the next load reads them again.
+        fields_stale_ = true;
         load(current_query());
     });
 }
@@ -368,26 +390,25 @@ void data_view::apply(bool)
         refusal_said_ = false;
         const QString table = form_->table_le->text();
         bool despite_unknown = false;
-        if (model_->outcome_unknown()) {
-            // The server may hold the edits already: sending them again could store an
-            // inserted row twice. Enter reloads; Escape does nothing.
-            const auto answer = ruv::question(
-                this, tr("apply edits"),
-                tr("the connection was lost after the edits of table '%1' were sent: the server may hold them "
-                   "already.\nreload the table to see what the server holds (the edits not applied are dropped)? "
-                   "No applies the edits again anyway.")
-                    .arg(table),
-                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (model_->outcome_unknown() || rows_stale_) {
+            // The server may hold the edits already (sending them again could store an inserted
+            // row twice), or the rows may be gone (an update would reach no row and be called
+            // successful). Enter reloads; Escape does nothing.
+            const QString text =
+                model_->outcome_unknown()
+                    ? tr("the connection was lost after the edits of table '%1' were sent: the server may hold them "
+                         "already.\nreload the table to see what the server holds (the edits not applied are dropped)? "
+                         "No applies the edits again anyway.")
+                          .arg(table)
+                    : tr("the table '%1' was changed on the server after these rows were loaded: the rows edited may no "
+                         "longer be there.\nreload the table to see what the server holds (the edits not applied are "
+                         "dropped)? No applies the edits anyway.")
+                          .arg(table);
+            const auto answer = ruv::question(this, tr("apply edits"), text,
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
             if (answer == QMessageBox::Cancel) return;
             if (answer == QMessageBox::Yes) {
-                // A load without a connection would show nothing and drop the edits.
-                if (!ruv::wire_connected()) {
-                    ruv::information(this, tr("apply edits"),
-                                     tr("there is no connection to the server: reconnect first, the edits are kept."));
-                    return;
-                }
-                pending_ = false;
-                load(current_query());
+                reload_dropping_edits();
                 return;
             }
             despite_unknown = true;
@@ -406,6 +427,35 @@ void data_view::apply(bool)
         update_tab();
         form_->apply_btn->setEnabled(false);
     });
+}
+
+bool data_view::reload_dropping_edits()
+{
+    // A load without a connection would show nothing and drop the edits.
+    if (!ruv::wire_connected()) {
+        ruv::information(this, tr("apply edits"), tr("there is no connection to the server: reconnect first, the edits are kept."));
+        return false;
+    }
+    pending_ = false;
+    load(current_query());
+    return true;
+}
+
+bool data_view::immediate_write_allowed()
+{
+    if (!rows_stale_) return true;
+    const auto answer = ruv::question(
+        this, tr("write value"),
+        tr("the table '%1' was changed on the server after these rows were loaded: the row of this cell may no longer "
+           "be there.\nreload the table to see what the server holds (the edits not applied are dropped)? No writes "
+           "the value anyway.")
+            .arg(form_->table_le->text()),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::No) return true;
+    // The model is in the middle of the edit: the reload comes once it has turned it down.
+    if (answer == QMessageBox::Yes)
+        QMetaObject::invokeMethod(this, [this] { slot_guard("reload", [&] { reload_dropping_edits(); }); }, Qt::QueuedConnection);
+    return false;
 }
 
 QString data_view::unknown_outcome_text() const

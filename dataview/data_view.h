@@ -47,6 +47,9 @@ public:
     tab_data_model* model() const { return model_; }
     // The grid holds edits that were not applied yet.
     bool has_pending_edits() const { return pending_; }
+    // The table changed on the server after the rows were loaded and the user kept the edits:
+    // the next Apply and an immediate edit ask first, offering the reload. Cleared by a load.
+    bool rows_stale() const { return rows_stale_; }
     // What the view says under the grid about its rows (why the last load failed, or that the
     // table changed since they were loaded); empty when there is nothing to say.
     QString state_text() const;
@@ -173,14 +176,19 @@ private:
     bool may_reload();
     // The warning after a write-back whose answer was lost with the connection.
     QString unknown_outcome_text() const;
+    // Before an immediate update while the rows may be stale: asks, Enter reloading (the
+    // reload comes after the edit was turned down). True when the update may be sent.
+    bool immediate_write_allowed();
+    // Reloads over pending edits the user chose to drop; false, saying so, without a connection.
+    bool reload_dropping_edits();
     void restore_inputs(const dataview::view_query& q, bool immediate);
     void load(const dataview::view_query& q);
     // Why the last load shows nothing of the table: empty when it succeeded.
     QString load_failure_text(const std::string& statement) const;
     void say_state(const QString& text);
     // The field picker in the server's field order: fields it had keep their check, new ones
-    // are checked. The picker stays as it was when the list cannot be read.
-    void refill_fields();
+    // are checked. The picker stays as it was when the list cannot be read (false).
+    bool refill_fields();
 
     Ui::data_view* form_;
     QAction* filter_this_ = nullptr;
@@ -202,6 +210,8 @@ private:
     bool pending_ = false;          // the model reports edits not yet applied
     bool refusal_said_ = false;     // the model refused an edit and the user was told
     bool loaded_ = false;           // a statement was loaded (loaded_query_ holds its inputs)
+    bool rows_stale_ = false;       // the table changed after the rows were loaded (rows_stale)
+    bool fields_stale_ = false;     // the picker may name fields that are gone: read before the next load
     dataview::view_query loaded_query_;
     bool loaded_immediate_ = false;
 };

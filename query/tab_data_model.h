@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -151,6 +152,9 @@ class tab_data_model : public QAbstractItemModel {
 
   // Set by the data view: each edit of a cell's value goes to the server at once.
   bool immediate = false;
+  // Asked (row, column) before an immediate update is sent; false: nothing is sent and the
+  // cell keeps the value it had. Unset: every update is sent.
+  std::function<bool(int row, int column)> before_immediate_write;
 
   // The text of the last refusal of an edit or a write-back (a value without literal).
   QString last_refusal() const { return last_refusal_; }

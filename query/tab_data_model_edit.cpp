@@ -95,6 +95,7 @@ bool tab_data_model::setData(const QModelIndex& index, const QVariant& value, in
     if (!named_or_refuse(column)) return false;
 
     cell_item& item = ensure_item(col, slot);
+    const QVariant was = item.value;
     item.value = value;
     const u64 id = marks_of(col, slot).item;
     bool written = true;
@@ -110,6 +111,11 @@ bool tab_data_model::setData(const QModelIndex& index, const QVariant& value, in
         notify_changed();
         Q_EMIT dataChanged(index, index, {Qt::EditRole, Qt::FontRole, Qt::BackgroundRole});
       };
+      if (before_immediate_write && !before_immediate_write(row, column)) {
+        // Turned down before anything was sent: the cell is as it was.
+        ensure_item(col, slot).value = was;
+        return false;
+      }
       if (update_cell(row, column)) {
         item.stored = item.value;
         as_on_server();

@@ -1372,6 +1372,22 @@ Recharger la table pour voir ce que le serveur détient (les modifications non a
         <source>the table &apos;%1&apos; was changed on the server after these rows were loaded: they may no longer be there. the edits are kept.</source>
         <translation>La table « %1 » a été modifiée sur le serveur après le chargement de ces lignes : elles n&apos;y sont peut-être plus. Les modifications sont conservées.</translation>
     </message>
+    <message>
+        <source>write value</source>
+        <translation>Écrire la valeur</translation>
+    </message>
+    <message>
+        <source>the table &apos;%1&apos; was changed on the server after these rows were loaded: the rows edited may no longer be there.
+reload the table to see what the server holds (the edits not applied are dropped)? No applies the edits anyway.</source>
+        <translation>La table «&#xa0;%1&#xa0;» a été modifiée sur le serveur après le chargement de ces lignes&#xa0;: les lignes modifiées n’y sont peut-être plus.
+Recharger la table pour voir ce que le serveur détient (les modifications non appliquées sont abandonnées)&#xa0;? Non applique quand même les modifications.</translation>
+    </message>
+    <message>
+        <source>the table &apos;%1&apos; was changed on the server after these rows were loaded: the row of this cell may no longer be there.
+reload the table to see what the server holds (the edits not applied are dropped)? No writes the value anyway.</source>
+        <translation>La table «&#xa0;%1&#xa0;» a été modifiée sur le serveur après le chargement de ces lignes&#xa0;: la ligne de cette cellule n’y est peut-être plus.
+Recharger la table pour voir ce que le serveur détient (les modifications non appliquées sont abandonnées)&#xa0;? Non écrit quand même la valeur.</translation>
+    </message>
 </context>
 <context>
     <name>db_ctx</name>

@@ -1372,6 +1372,22 @@ reload the table to see what the server holds (the edits not applied are dropped
         <source>the table &apos;%1&apos; was changed on the server after these rows were loaded: they may no longer be there. the edits are kept.</source>
         <translation>これらの行の読み込み後にサーバー上のテーブル「%1」が変更されました: 行はもう存在しない可能性があります。編集は保持されています。</translation>
     </message>
+    <message>
+        <source>write value</source>
+        <translation>値の書き込み</translation>
+    </message>
+    <message>
+        <source>the table &apos;%1&apos; was changed on the server after these rows were loaded: the rows edited may no longer be there.
+reload the table to see what the server holds (the edits not applied are dropped)? No applies the edits anyway.</source>
+        <translation>これらの行の読み込み後にサーバー上のテーブル「%1」が変更されました: 編集した行はもう存在しない可能性があります。
+テーブルを再読み込みしてサーバーの内容を確認しますか（適用されていない編集は破棄されます）？「いいえ」を選ぶと、それでも編集を適用します。</translation>
+    </message>
+    <message>
+        <source>the table &apos;%1&apos; was changed on the server after these rows were loaded: the row of this cell may no longer be there.
+reload the table to see what the server holds (the edits not applied are dropped)? No writes the value anyway.</source>
+        <translation>これらの行の読み込み後にサーバー上のテーブル「%1」が変更されました: このセルの行はもう存在しない可能性があります。
+テーブルを再読み込みしてサーバーの内容を確認しますか（適用されていない編集は破棄されます）？「いいえ」を選ぶと、それでも値を書き込みます。</translation>
+    </message>
 </context>
 <context>
     <name>db_ctx</name>

@@ -1372,6 +1372,22 @@ reload the table to see what the server holds (the edits not applied are dropped
         <source>the table &apos;%1&apos; was changed on the server after these rows were loaded: they may no longer be there. the edits are kept.</source>
         <translation>加载这些行之后，服务器上的表“%1”已被更改：这些行可能已不存在。编辑已保留。</translation>
     </message>
+    <message>
+        <source>write value</source>
+        <translation>写入值</translation>
+    </message>
+    <message>
+        <source>the table &apos;%1&apos; was changed on the server after these rows were loaded: the rows edited may no longer be there.
+reload the table to see what the server holds (the edits not applied are dropped)? No applies the edits anyway.</source>
+        <translation>加载这些行之后，服务器上的表“%1”已被更改：所编辑的行可能已不存在。
+重新加载该表以查看服务器中的内容（未应用的编辑将被丢弃）？选择“否”则仍然应用这些编辑。</translation>
+    </message>
+    <message>
+        <source>the table &apos;%1&apos; was changed on the server after these rows were loaded: the row of this cell may no longer be there.
+reload the table to see what the server holds (the edits not applied are dropped)? No writes the value anyway.</source>
+        <translation>加载这些行之后，服务器上的表“%1”已被更改：此单元格所在的行可能已不存在。
+重新加载该表以查看服务器中的内容（未应用的编辑将被丢弃）？选择“否”则仍然写入该值。</translation>
+    </message>
 </context>
 <context>
     <name>db_ctx</name>

@@ -542,6 +542,26 @@ private slots:
         QVERIFY(v->form()->state_lb->isHidden());
     }
 
+    // Another client renamed a field: the reload that names the old one is refused, and the view
+    // reads the fields again at once; the next reload names the new one.
+    void a_refused_reload_reads_the_fields_again()
+    {
+        auto v = open_t();
+        v->form()->fd_wt->list()->item(2)->setCheckState(Qt::Unchecked);  // d
+        QVERIFY(db.run("alter table t rename s x;").ok);
+        sent();
+        v->form()->filter_cb->setCurrentText("a > 0");
+        QVERIFY2(v->state_text().contains("the server refused"), qPrintable(v->state_text()));
+        const QStringList s = sent();
+        QCOMPARE(s.first(), QString("select a, s from t where first 1000 && a > 0;"));
+        QCOMPARE(s.last(), QString("fields_of t;"));
+        QCOMPARE(v->form()->fd_wt->summary_line()->text(), QString("a|x"));
+        v->form()->filter_cb->setCurrentText("a > 1");
+        QCOMPARE(sent(), QStringList{"select a, x from t where first 1000 && a > 1;"});
+        QCOMPARE(v->state_text(), QString());
+        QCOMPARE(v->model()->rowCount(), 2);
+    }
+
     // A load that shows nothing of the table says why under the grid; the next good one clears it.
     void a_failed_reload_says_why_in_the_view()
     {

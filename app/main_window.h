@@ -19,6 +19,7 @@
 #include "app/edit_route.h"
 #include "dbops/db_tree.h"
 #include "dbops/tree_actions.h"
+#include "query/changed_tables.h"
 
 namespace Ui {
 class MainWindow;
@@ -261,8 +262,10 @@ class MainWindow : public QMainWindow {
   void update_answered(kk::u32 checked, const update_reply& reply, const update_request& req);
   // Makes the root (parent_table null) or that table current, then refreshes.
   void refresh_from(const QString& parent_table);
-  // This window changed the table on the server (truncate, a field dropped, added, modified
-  // or renamed): every open data view of it reads its fields again and reloads.
+  // This program changed tables on the server (the tree's table and field operations, the
+  // field editor, a script tab's or a script file's run, load, import, restore): every open
+  // data view of them reads its fields again and reloads, asking first over pending edits.
+  void reload_table_views(const ruv::table_set& tables);
   void reload_table_views(const QString& table);
   // The tab page that emitted accepted() or rejected() (the current one when called directly).
   QWidget* closing_page() const;

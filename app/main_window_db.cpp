@@ -185,10 +185,18 @@ void MainWindow::delete_col(bool) {
 }
 
 void MainWindow::reload_table_views(const QString& table) {
+  ruv::table_set one;
+  one.add(table.toStdString());
+  reload_table_views(one);
+}
+
+void MainWindow::reload_table_views(const ruv::table_set& tables) {
+  if (tables.empty()) return;
   QTabWidget* tabs = ui->tabWidget;
   QVector<QPointer<data_view>> views;
   for (int i = 0; i < tabs->count(); ++i)
-    if (auto* view = qobject_cast<data_view*>(tabs->widget(i)); view && page_table(tabs, i) == table) views << view;
+    if (auto* view = qobject_cast<data_view*>(tabs->widget(i)); view && tables.has(page_table(tabs, i).toStdString()))
+      views << view;
   // Each may ask about its pending edits; a page closed meanwhile is skipped.
   for (const QPointer<data_view>& view : views)
     if (view) view->table_changed();
@@ -273,7 +281,9 @@ void MainWindow::tab_rejected() {
 
 void MainWindow::exec_sql(bool) {
   slot_guard("exec_sql", [&] {
-    if (run_script_file(ctx, this) == script_run_result::completed) refresh(true);
+    ruv::table_set changed;
+    if (run_script_file(ctx, this, &changed) == script_run_result::completed) refresh(true);
+    reload_table_views(changed);
   });
 }
 
@@ -295,7 +305,7 @@ void MainWindow::import_data(bool) {
     import_csv_dlg dlg(nullptr);
     prepare_import(dlg, table);
     if (ruv::run_dialog(dlg) != QDialog::Accepted) return;
-    run_import(ctx, this, table, dlg);
+    if (statement_may_have_changed(run_import(ctx, this, table, dlg))) reload_table_views(table);
   });
 }
 
@@ -316,8 +326,9 @@ void MainWindow::load(bool) {
     load_tab_dlg dlg(nullptr);
     prepare_load(dlg);
     if (ruv::run_dialog(dlg) != QDialog::Accepted || dlg.path().size == 0) return;
-    run_load(ctx, this, dlg);
+    const bool changed = statement_may_have_changed(run_load(ctx, this, dlg));
     refresh(true);
+    if (changed) reload_table_views(load_changes(dlg));
   });
 }
 
@@ -336,8 +347,13 @@ void MainWindow::restore(bool) {
     load_tab_dlg dlg(nullptr);
     prepare_restore(dlg);
     if (ruv::run_dialog(dlg) != QDialog::Accepted || dlg.path().size == 0) return;
-    run_restore(ctx, this, dlg);
+    const bool changed = statement_may_have_changed(run_restore(ctx, this, dlg));
     refresh(true);
+    if (changed) {
+      ruv::table_set every;
+      every.add_every();
+      reload_table_views(every);
+    }
   });
 }
 

@@ -75,6 +75,10 @@ kk::adt::string::string MainWindow::path_of(const ruv::sql_script_editor* e) con
 ruv::sql_script_editor* MainWindow::open_script_tab(const QString& path, kk::adt::string::string text) {
   auto* s = new ruv::sql_script_editor(ctx, std::move(text), nullptr);
   connect(s, &ruv::sql_script_editor::executed, this, &MainWindow::refresh);
+  // After the refresh: the views of the tables the run changed follow them.
+  connect(s, &ruv::sql_script_editor::tables_changed, this, [this](const ruv::table_set& changed) {
+    slot_guard("tables_changed", [&] { reload_table_views(changed); });
+  });
   if (open_file_map.insert(utf8(path), s)) ++open_count;
   s->set_table_names(&catalogue.table_names);
   s->set_field_names(&catalogue.field_cache);

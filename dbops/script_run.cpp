@@ -47,11 +47,18 @@ bool split_script_statements(const kk::adt::string::string& text, QStringList& s
   return whole;
 }
 
-script_run_result run_statements(db_ctx* ctx, QWidget* parent, const QStringList& statements) {
+script_run_result run_statements(db_ctx* ctx, QWidget* parent, const QStringList& statements,
+                                 ruv::table_set* changed) {
   kk::adt::string::string pending;
   for (int i = 0; i < statements.size(); ++i) {
     kk::adt::string::string entry;
-    const bool ok = exec_statement(ctx, utf8_bytes(statements[i]), entry, true);
+    const kk::adt::string::string text = utf8_bytes(statements[i]);
+    const bool ok = exec_statement(ctx, text, entry, true);
+    // Answered (a result that did not read counts), or sent with its outcome unknown: it may
+    // have changed its tables. Refused or never sent: nothing.
+    const ruv::wire_status how = ruv::wire_last();
+    if (changed && (ok || how.result == ruv::wire_result::ok || how.outcome_unknown()))
+      changed->add(ruv::tables_changed_by(text.view()));
     if (!ok) {
       // The failing statement's entry belongs to the user's record too.
       append(pending, entry);
@@ -69,7 +76,7 @@ script_run_result run_statements(db_ctx* ctx, QWidget* parent, const QStringList
   return script_run_result::completed;
 }
 
-script_run_result run_script_file(db_ctx* ctx, QWidget* parent) {
+script_run_result run_script_file(db_ctx* ctx, QWidget* parent, ruv::table_set* changed) {
   const QString file = ruv::prompts().open_file_name(parent, window_texts::tr("open sql file to execute"), QStringLiteral("."),
                                                      window_texts::tr("sql files (*.sql);;all files (*.*)"));
   if (file.isEmpty()) return script_run_result::not_run;
@@ -81,5 +88,5 @@ script_run_result run_script_file(db_ctx* ctx, QWidget* parent) {
     ruv::information(parent, window_texts::tr("sql parse failed"), window_texts::tr("the sql parsed failed at position: %1").arg(consumed));
     return script_run_result::not_run;
   }
-  return run_statements(ctx, parent, statements);
+  return run_statements(ctx, parent, statements, changed);
 }

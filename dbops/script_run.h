@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "adt/string.h"
+#include "query/changed_tables.h"
 
 class db_ctx;
 class QWidget;
@@ -23,8 +24,11 @@ bool split_script_statements(const kk::adt::string::string& text, QStringList& s
 // A script file's text as the editor reads it (CR LF as LF); empty when it cannot be read.
 kk::adt::string::string read_script_file(const QString& path);
 
-// Runs the statements as described above and shows the outcome box.
-script_run_result run_statements(db_ctx* ctx, QWidget* parent, const QStringList& statements);
+// Runs the statements as described above and shows the outcome box. changed (when given)
+// gets the tables the statements may have changed: those that ran, and the failing one when
+// its outcome is unknown.
+script_run_result run_statements(db_ctx* ctx, QWidget* parent, const QStringList& statements,
+                                 ruv::table_set* changed = nullptr);
 
 // The whole command: chooser, file, split, run.
-script_run_result run_script_file(db_ctx* ctx, QWidget* parent);
+script_run_result run_script_file(db_ctx* ctx, QWidget* parent, ruv::table_set* changed = nullptr);

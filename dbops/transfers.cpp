@@ -133,6 +133,13 @@ bool run_load(db_ctx* ctx, QWidget* parent, const load_tab_dlg& dlg) {
   return outcome(parent, ok, window_texts::tr("load table result"), text, path);
 }
 
+ruv::table_set load_changes(const load_tab_dlg& dlg) {
+  ruv::table_set out;
+  if (dlg.is_bin_mode()) out.add(utf8_text(dlg.table_name()).toStdString());
+  else out.add_every();
+  return out;
+}
+
 bool run_backup(db_ctx* ctx, QWidget* parent, const save_tab_dlg& dlg) {
   const auto path = dlg.path();
   const bool client = dlg.is_client();

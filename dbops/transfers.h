@@ -5,6 +5,8 @@
 // Each run_* returns whether the transfer succeeded (false too when nothing was sent).
 #include <QString>
 
+#include "query/changed_tables.h"
+
 class db_ctx;
 class QWidget;
 class import_csv_dlg;
@@ -24,6 +26,9 @@ bool run_save(db_ctx* ctx, QWidget* parent, const QString& table, const save_tab
 // An empty path sends nothing and shows nothing; the "sql" format with no table name loads
 // as "ignored_table_name".
 bool run_load(db_ctx* ctx, QWidget* parent, const load_tab_dlg& dlg);
+// The tables the dialog's load may change: in the bin format the table it names; in the sql
+// format every table (the document names its own tables, which this program does not read).
+ruv::table_set load_changes(const load_tab_dlg& dlg);
 bool run_backup(db_ctx* ctx, QWidget* parent, const save_tab_dlg& dlg);
 // An empty path sends nothing and shows nothing.
 bool run_restore(db_ctx* ctx, QWidget* parent, const load_tab_dlg& dlg);

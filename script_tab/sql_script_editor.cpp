@@ -391,6 +391,11 @@ void sql_script_editor::add_result(::tab_data_model* model, const kk::adt::strin
 bool sql_script_editor::exec(const statement_list& statements) {
   return slot_guard<bool>("exec", false, [&]() -> bool {
     kk::adt::string::string gathered;
+    // What the run may have changed, told once at its end (the views of those tables follow).
+    table_set changed;
+    auto tell_changed = [&] {
+      if (!changed.empty()) Q_EMIT tables_changed(changed);
+    };
     for (kk::u64 i = 0; i < statements.size; ++i) {
       const kk::adt::string::string& s = statements.data[i];
       if (s.size == 0) continue;
@@ -398,6 +403,10 @@ bool sql_script_editor::exec(const statement_list& statements) {
       auto* model = new ::tab_data_model(kk::adt::string::string(), ctx_);
       kk::adt::string::string entry;
       if (!model->load(s, true, nullptr, &entry)) {
+        // Refused or never sent: it changed nothing. Answered but unreadable, or sent and the
+        // connection lost: it may have.
+        if (model->last_load() == ::tab_data_model::load_outcome::unreadable || ruv::wire_last().outcome_unknown())
+          changed.add(tables_changed_by(s.view()));
         delete model;
         // The refused statement's entry goes with those before it: the log is the record.
         append(gathered, entry);
@@ -407,8 +416,10 @@ bool sql_script_editor::exec(const statement_list& statements) {
           information(this, tr("execute infomation"), tr("the sql \"%1\" execute failed!").arg(elide_statement(qstr(s), title_max)));
         editor_->setFocus(Qt::OtherFocusReason);
         Q_EMIT executed(false);
+        tell_changed();
         return false;
       }
+      changed.add(tables_changed_by(s.view()));
       if (model->columnCount() == 0) delete model;
       else add_result(model, s);
       append(gathered, entry);
@@ -416,6 +427,7 @@ bool sql_script_editor::exec(const statement_list& statements) {
     flush(gathered);
     information(this, tr("execute infomation"), tr("the sql execute sussesful total!"));
     Q_EMIT executed(true);
+    tell_changed();
     return true;
   });
 }

@@ -10,6 +10,7 @@
 #include "adt/string.h"
 #include "adt/vector.h"
 #include "editor/sql_prefix_index.h"
+#include "query/changed_tables.h"
 
 class db_ctx;
 class tab_data_model;
@@ -63,6 +64,9 @@ class sql_script_editor : public QWidget {
 
  Q_SIGNALS:
   void executed(bool ok);
+  // After a run, once (after executed): the tables its statements may have changed, those
+  // that ran and the failing one when its outcome is unknown. Not sent when there are none.
+  void tables_changed(const ruv::table_set& tables);
 
  public Q_SLOTS:
   void update_ed_geo(const QRect& r);

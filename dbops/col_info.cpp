@@ -176,19 +176,35 @@ void col_info::currentCellChanged(int, int, int previousRow, int previousColumn)
   });
 }
 
-int col_info::refused_name(int first, int last) const {
-  const int rows = ui->tableWidget->rowCount();
+QString col_info::name_refusal(int first, int last) {
+  QTableWidget* grid = ui->tableWidget;
+  const int rows = grid->rowCount();
   for (int r = first; r < last; ++r) {
     const QString name = cell(r, 0);
-    if (name.isEmpty()) return r;
-    for (int q = 0; q < rows; ++q) {
-      if (q != r && cell(q, 0) == name) return r;
+    QString why;
+    if (name.isEmpty()) {
+      why = tr("field %1 has no name").arg(r + 1);
+    } else {
+      for (int q = 0; q < rows && why.isEmpty(); ++q) {
+        if (q != r && (q < r || q < first || q >= last) && cell(q, 0) == name)
+          why = tr("field name '%1' is used twice").arg(name);
+      }
+    }
+    if (!why.isEmpty()) {
+      grid->setCurrentCell(r, 0);
+      grid->selectRow(r);
+      return why;
     }
   }
-  return -1;
+  return {};
 }
 
 static QString outcome(bool ok) { return ok ? col_info::tr("successful") : col_info::tr("failed"); }
+
+// A result box's text, with the reason on a line of its own when one is known.
+static QString with_reason(const QString& text, const QString& why) {
+  return why.isEmpty() ? text : text + QLatin1Char('\n') + why;
+}
 
 void col_info::apply(bool) {
   slot_guard("apply", [&] {
@@ -214,8 +230,9 @@ void col_info::apply(bool) {
 void col_info::apply_create() {
   const QString table = ui->table_le->text();
   const int rows = ui->tableWidget->rowCount();
+  const QString why = table.isEmpty() ? tr("the table has no name") : name_refusal(0, rows);
   bool ok = false;
-  if (!table.isEmpty() && refused_name(0, rows) < 0) {
+  if (why.isEmpty()) {
     text_list names, types, repeats;
     for (int r = 0; r < rows; ++r) {
       names.push_back(utf8_bytes(cell(r, 0)));
@@ -223,8 +240,11 @@ void col_info::apply_create() {
       repeats.push_back(utf8_bytes(cell(r, 2)));
     }
     ok = sql_create_table(ctx, utf8_bytes(table), names, types, repeats);
+  } else if (table.isEmpty()) {
+    ui->table_le->setFocus(Qt::OtherFocusReason);
   }
-  ruv::information(this, tr("create table result"), tr("create table '%1' is %2!").arg(table, outcome(ok)));
+  ruv::information(this, tr("create table result"),
+                   with_reason(tr("create table '%1' is %2!").arg(table, outcome(ok)), why));
   if (ok) emit accepted();
 }
 
@@ -232,13 +252,15 @@ void col_info::apply_add() {
   QTableWidget* grid = ui->tableWidget;
   const string table = utf8_bytes(ui->table_le->text());
   const int rows = grid->rowCount();
-  const int refused = refused_name(static_cast<int>(existing_rows), rows);
-  if (refused >= 0) {
-    ruv::information(this, tr("create field result"), tr("create field '%1' is %2!").arg(cell(refused, 0), outcome(false)));
+  const int first = static_cast<int>(existing_rows);
+  const QString why = name_refusal(first, rows);
+  if (!why.isEmpty()) {
+    ruv::information(this, tr("create field result"),
+                     with_reason(tr("create field '%1' is %2!").arg(cell(grid->currentRow(), 0), outcome(false)), why));
     return;
   }
   bool changed = false;
-  for (int r = static_cast<int>(existing_rows); r < rows; ++r) {
+  for (int r = first; r < rows; ++r) {
     if (!sql_alter_add(ctx, table, utf8_bytes(cell(r, 0)), utf8_bytes(cell(r, 1)), utf8_bytes(cell(r, 2)))) {
       changed = changed || statement_may_have_changed(false);
       ruv::information(this, tr("create field result"), tr("create field '%1' is %2!").arg(cell(r, 0), outcome(false)));
@@ -279,12 +301,13 @@ void col_info::apply_rename() {
   const QString old_name = utf8_text(field_name);
   const QString new_name = cell(row, 0);
   bool ok = false, changed = false;
-  if (row < rows && refused_name(row, row + 1) < 0) {
+  const QString why = row < rows ? name_refusal(row, row + 1) : QString();
+  if (row < rows && why.isEmpty()) {
     ok = sql_alter_rename(ctx, utf8_bytes(ui->table_le->text()), field_name, utf8_bytes(new_name));
     changed = statement_may_have_changed(ok);
   }
   ruv::information(this, tr("rename field result"),
-                   tr("rename field '%1' to '%2' is %3!").arg(old_name, new_name, outcome(ok)));
+                   with_reason(tr("rename field '%1' to '%2' is %3!").arg(old_name, new_name, outcome(ok)), why));
   if (changed) emit table_changed(ui->table_le->text());
   if (ok) emit accepted();
 }

@@ -60,8 +60,10 @@ class col_info : public QWidget {
   void set_row(int row, const QString& name, const QString& type, const QString& repeat, bool name_editable);
   QString cell(int row, int column) const;
   bool row_open(int row) const;  // a row whose type and repeat may be chosen
-  // The first of rows [first, last) whose name is empty or repeats another row's name, or -1.
-  int refused_name(int first, int last) const;
+  // Why rows [first, last) cannot be sent, checked before anything is: the first of them
+  // whose name is empty or repeats another row's name (a repeat inside the range counts at its
+  // second row) is named and selected. "" when they may be sent.
+  QString name_refusal(int first, int last);
   void apply_create();
   void apply_add();
   void apply_modify();

@@ -921,6 +921,18 @@ Fermer quand même et les perdre&#xa0;?</translation>
         <source>rename field &apos;%1&apos; to &apos;%2&apos; is %3!</source>
         <translation>Renommage du champ «&#xa0;%1&#xa0;» en «&#xa0;%2&#xa0;»&#xa0;: %3&#xa0;!</translation>
     </message>
+    <message>
+        <source>field %1 has no name</source>
+        <translation>le champ %1 n’a pas de nom</translation>
+    </message>
+    <message>
+        <source>field name &apos;%1&apos; is used twice</source>
+        <translation>le nom de champ «&#xa0;%1&#xa0;» est employé deux fois</translation>
+    </message>
+    <message>
+        <source>the table has no name</source>
+        <translation>la table n’a pas de nom</translation>
+    </message>
 </context>
 <context>
     <name>data_view</name>

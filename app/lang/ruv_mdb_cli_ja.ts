@@ -921,6 +921,18 @@ close anyway and lose them?</source>
         <source>rename field &apos;%1&apos; to &apos;%2&apos; is %3!</source>
         <translation>フィールド「%1」から「%2」への名前変更に%3しました！</translation>
     </message>
+    <message>
+        <source>field %1 has no name</source>
+        <translation>フィールド %1 に名前がありません</translation>
+    </message>
+    <message>
+        <source>field name &apos;%1&apos; is used twice</source>
+        <translation>フィールド名「%1」が重複しています</translation>
+    </message>
+    <message>
+        <source>the table has no name</source>
+        <translation>テーブルに名前がありません</translation>
+    </message>
 </context>
 <context>
     <name>data_view</name>

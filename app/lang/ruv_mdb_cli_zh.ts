@@ -921,6 +921,18 @@ close anyway and lose them?</source>
         <source>rename field &apos;%1&apos; to &apos;%2&apos; is %3!</source>
         <translation>将字段“%1”重命名为“%2”%3！</translation>
     </message>
+    <message>
+        <source>field %1 has no name</source>
+        <translation>第 %1 个字段没有名称</translation>
+    </message>
+    <message>
+        <source>field name &apos;%1&apos; is used twice</source>
+        <translation>字段名“%1”重复使用</translation>
+    </message>
+    <message>
+        <source>the table has no name</source>
+        <translation>表没有名称</translation>
+    </message>
 </context>
 <context>
     <name>data_view</name>

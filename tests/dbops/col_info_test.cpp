@@ -35,6 +35,15 @@ void set_name(col_info& page, int row, const QString& name) { grid(page)->item(r
 
 void click(col_info& page, const char* button) { child<QPushButton>(&page, button)->click(); }
 
+// The rows the grid shows selected and its current row, "-" for none: "1/1".
+QString selection(col_info& page) {
+  QStringList rows;
+  for (const QModelIndex& i : grid(page)->selectionModel()->selectedRows()) rows << QString::number(i.row());
+  const int current = grid(page)->currentRow();
+  return (rows.isEmpty() ? QStringLiteral("-") : rows.join(',')) + '/' +
+         (current < 0 ? QStringLiteral("-") : QString::number(current));
+}
+
 // Table t with fields a (i32, repeat) and b (string).
 void fill(col_info& page, col_info_mode mode, const QString& field = {}) {
   page.set_table(utf8_bytes("t"), utf8_bytes(field), texts({"a", "b"}), texts({"i32", "string"}), texts({"Yes", "No"}), mode);
@@ -126,25 +135,33 @@ void col_info_test::create_table_scenarios_data() {
   QTest::addColumn<QStringList>("sent");
   QTest::addColumn<QString>("box");
   QTest::addColumn<bool>("accepted");
+  QTest::addColumn<QString>("selected");  // selected rows / current row after Apply ("0/0": as before)
   const QString title = "create table result | ";
   QTest::newRow("three rows") << "tab1" << QStringList{"=", "=", "="} << true
                               << QStringList{"create table tab1 ( f1 u32( true ), f2 u32( true ), f3 u32( true ) );"}
-                              << title + "create table 'tab1' is successful!" << true;
+                              << title + "create table 'tab1' is successful!" << true << "0/0";
   QTest::newRow("names quoted") << "my table" << QStringList{"id", "2nd"} << true
                                 << QStringList{"create table [my table] ( id u32( true ), [2nd] u32( true ) );"}
-                                << title + "create table 'my table' is successful!" << true;
+                                << title + "create table 'my table' is successful!" << true << "0/0";
   QTest::newRow("server refuses") << "t" << QStringList{"="} << false
                                   << QStringList{"create table t ( f1 u32( true ) );"}
-                                  << title + "create table 't' is failed!" << false;
+                                  << title + "create table 't' is failed!" << false << "0/0";
   QTest::newRow("duplicate name") << "t" << QStringList{"x", "x"} << true << QStringList{}
-                                  << title + "create table 't' is failed!" << false;
+                                  << title + "create table 't' is failed!\nfield name 'x' is used twice" << false
+                                  << "1/1";
   QTest::newRow("empty name") << "t" << QStringList{"x", "", "y"} << true << QStringList{}
-                              << title + "create table 't' is failed!" << false;
+                              << title + "create table 't' is failed!\nfield 2 has no name" << false << "1/1";
+  QTest::newRow("a repeat before an empty name") << "my table" << QStringList{"f1", "f1", ""} << true << QStringList{}
+                                                 << title + "create table 'my table' is failed!\nfield name 'f1' is used twice"
+                                                 << false << "1/1";
+  QTest::newRow("a repeat three rows apart") << "t" << QStringList{"a", "b", "c", "b"} << true << QStringList{}
+                                             << title + "create table 't' is failed!\nfield name 'b' is used twice"
+                                             << false << "3/3";
   QTest::newRow("empty table name") << "" << QStringList{"="} << true << QStringList{}
-                                    << title + "create table '' is failed!" << false;
+                                    << title + "create table '' is failed!\nthe table has no name" << false << "0/0";
   QTest::newRow("percent signs stay text") << "t%2" << QStringList{"%1"} << true
                                            << QStringList{"create table [t%2] ( [%1] u32( true ) );"}
-                                           << title + "create table 't%2' is successful!" << true;
+                                           << title + "create table 't%2' is successful!" << true << "0/0";
 }
 
 void col_info_test::create_table_scenarios() {
@@ -154,6 +171,7 @@ void col_info_test::create_table_scenarios() {
   QFETCH(QStringList, sent);
   QFETCH(QString, box);
   QFETCH(bool, accepted);
+  QFETCH(QString, selected);
   fixture f;
   QVERIFY(f.srv.connected);
   f.page.set_table(utf8_bytes("tab1"), {}, {}, {}, {}, col_info_mode::create_table);
@@ -163,12 +181,14 @@ void col_info_test::create_table_scenarios() {
   for (int i = 0; i < names.size(); ++i) {
     if (names[i] != "=") set_name(f.page, i, names[i]);
   }
+  grid(f.page)->setCurrentCell(0, 0);
   server_ok ? f.srv.ok() : f.srv.fail();
   click(f.page, "apply_btn");
   QCOMPARE(f.srv.statements(), sent);
   QCOMPARE(f.box(), box);
   QCOMPARE(f.accepted.count(), accepted ? 1 : 0);
   QCOMPARE(f.rejected.count(), 0);
+  QCOMPARE(selection(f.page), selected);
 }
 
 void col_info_test::add_fields_keeps_existing_rows_and_retries_only_what_failed() {
@@ -208,24 +228,29 @@ void col_info_test::add_fields_keeps_existing_rows_and_retries_only_what_failed(
 
 void col_info_test::add_fields_refuses_bad_names_before_sending_data() {
   QTest::addColumn<QStringList>("names");
-  QTest::addColumn<QString>("named");
-  QTest::newRow("same as an existing field") << QStringList{"c", "a"} << "a";
-  QTest::newRow("same as another new row") << QStringList{"c", "c"} << "c";
-  QTest::newRow("empty") << QStringList{"c", ""} << "";
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<int>("row");  // the row named and selected
+  QTest::newRow("same as an existing field") << QStringList{"c", "a"} << "create field 'a' is failed!\nfield name 'a' is used twice" << 3;
+  QTest::newRow("same as another new row") << QStringList{"c", "c"} << "create field 'c' is failed!\nfield name 'c' is used twice" << 3;
+  QTest::newRow("empty") << QStringList{"c", ""} << "create field '' is failed!\nfield 4 has no name" << 3;
+  QTest::newRow("empty before a repeat") << QStringList{"", "b"} << "create field '' is failed!\nfield 3 has no name" << 2;
 }
 
 void col_info_test::add_fields_refuses_bad_names_before_sending() {
   QFETCH(QStringList, names);
-  QFETCH(QString, named);
+  QFETCH(QString, box);
+  QFETCH(int, row);
   fixture f;
   fill(f.page, col_info_mode::add_fields);
   for (int i = 0; i < names.size(); ++i) {
     click(f.page, "add_btn");
     set_name(f.page, 2 + i, names[i]);
   }
+  grid(f.page)->setCurrentCell(0, 0);
   click(f.page, "apply_btn");
   QCOMPARE(f.srv.statements(), QStringList{});
-  QCOMPARE(f.box(), QStringLiteral("create field result | create field '%1' is failed!").arg(named));
+  QCOMPARE(f.box(), "create field result | " + box);
+  QCOMPARE(selection(f.page), QString("%1/%1").arg(row));
   QCOMPARE(f.accepted.count(), 0);
 }
 
@@ -309,8 +334,10 @@ void col_info_test::rename_scenarios_data() {
   QTest::newRow("server refuses") << "c d" << false << QStringList{"alter table t rename b [c d];"}
                                   << title + "rename field 'b' to 'c d' is failed!" << false;
   QTest::newRow("to another field's name") << "a" << true << QStringList{}
-                                           << title + "rename field 'b' to 'a' is failed!" << false;
-  QTest::newRow("to nothing") << "" << true << QStringList{} << title + "rename field 'b' to '' is failed!" << false;
+                                           << title + "rename field 'b' to 'a' is failed!\nfield name 'a' is used twice"
+                                           << false;
+  QTest::newRow("to nothing") << "" << true << QStringList{}
+                              << title + "rename field 'b' to '' is failed!\nfield 2 has no name" << false;
 }
 
 void col_info_test::rename_scenarios() {

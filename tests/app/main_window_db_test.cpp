@@ -843,7 +843,7 @@ void main_window_db_test::add_fields_retries_only_what_failed() {
   f.since_now();
   child<QPushButton>(page, "apply_btn")->click();
   QCOMPARE(f.sent(), QStringList{});
-  QCOMPARE(f.boxes(), QStringList{"create field result | create field 'a' is failed!"});
+  QCOMPARE(f.boxes(), QStringList{"create field result | create field 'a' is failed!\nfield name 'a' is used twice"});
 
   // Another client adds f4 meanwhile: f3 is created, f4 refused by the server.
   grid->item(3, 0)->setText("f4");
@@ -879,7 +879,7 @@ void main_window_db_test::modify_rename_and_new_table() {
   f.since_now();
   child<QPushButton>(page, "apply_btn")->click();  // to another field's name: refused here
   QCOMPARE(f.sent(), QStringList{});
-  QCOMPARE(f.boxes(), QStringList{"rename field result | rename field 'b' to 'a' is failed!"});
+  QCOMPARE(f.boxes(), QStringList{"rename field result | rename field 'b' to 'a' is failed!\nfield name 'a' is used twice"});
   grid->item(1, 0)->setText("c d");
   f.since_now();
   child<QPushButton>(page, "apply_btn")->click();

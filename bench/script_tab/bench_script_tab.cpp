@@ -1,6 +1,7 @@
 // The script tab: completion per keystroke in a 16 KB statement (candidates and popup)
 // against the candidates alone, and a run of 10000 statements without columns through the
-// tab against the same statements sent through exec alone, both to the catalogue server.
+// tab against the same statements sent through exec alone, both to the catalogue server; the
+// tables the run tells the data views of, read from the same statements.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include "editor/sql_completion.h"
 #include "script_tab/sql_script_editor.h"
 #include "sqllib/library_startup.h"
+#include "query/changed_tables.h"
 #include "query/db_ctx.h"
 #include "tests/peer/catalogue.h"
 #include "tests/peer/test_peer.h"
@@ -101,6 +103,15 @@ void BM_script_tab_run_10000(benchmark::State& st) {
   for (auto _ : st) benchmark::DoNotOptimize(tab.exec(list));
 }
 BENCHMARK(BM_script_tab_run_10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What the run adds to tell the open data views: each statement's tables read back by the
+// grammar (against the run above).
+void BM_tables_changed_by_10000(benchmark::State& st) {
+  const kk::adt::text_view text{insert_text, std::strlen(insert_text)};
+  for (auto _ : st)
+    for (int i = 0; i < statements; ++i) benchmark::DoNotOptimize(ruv::tables_changed_by(text).names.size());
+}
+BENCHMARK(BM_tables_changed_by_10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -444,6 +444,7 @@ bool data_view::reload_dropping_edits()
 bool data_view::immediate_write_allowed()
 {
     if (!rows_stale_) return true;
+    if (reload_queued_) return false;  // the user chose the reload: the writes still coming (a replace all) wait for it
     const auto answer = ruv::question(
         this, tr("write value"),
         tr("the table '%1' was changed on the server after these rows were loaded: the row of this cell may no longer "
@@ -453,8 +454,16 @@ bool data_view::immediate_write_allowed()
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::No) return true;
     // The model is in the middle of the edit: the reload comes once it has turned it down.
-    if (answer == QMessageBox::Yes)
-        QMetaObject::invokeMethod(this, [this] { slot_guard("reload", [&] { reload_dropping_edits(); }); }, Qt::QueuedConnection);
+    if (answer == QMessageBox::Yes) {
+        reload_queued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                reload_queued_ = false;
+                slot_guard("reload", [&] { reload_dropping_edits(); });
+            },
+            Qt::QueuedConnection);
+    }
     return false;
 }
 

@@ -212,6 +212,7 @@ private:
     bool loaded_ = false;           // a statement was loaded (loaded_query_ holds its inputs)
     bool rows_stale_ = false;       // the table changed after the rows were loaded (rows_stale)
     bool fields_stale_ = false;     // the picker may name fields that are gone: read before the next load
+    bool reload_queued_ = false;    // an immediate edit was turned down for a reload that is still to come
     dataview::view_query loaded_query_;
     bool loaded_immediate_ = false;
 };

@@ -63,7 +63,10 @@ struct fixture {
   QPointer<data_view> view;
   size_t mark = 0;
 
+  QString old_dir = QDir::currentPath();  // the working folder is dir while the fixture lives
+
   fixture() {
+    QDir::setCurrent(dir.path());
     db.install(srv.peer);
     db.create_table("t", {{"id", ftype::i32, "false"}, {"s", ftype::str, "false"}});
     db.insert("t", {peer::value::sint(ftype::i32, 1), peer::value::text("one")});
@@ -73,6 +76,7 @@ struct fixture {
     w.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (proxy) ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p");
+    QDir::setCurrent(old_dir);
   }
   quint16 port() const { return proxy ? proxy->port() : srv.peer.port(); }
   // Through a proxy that cuts the answer to the first update: an immediate edit's outcome
@@ -91,6 +95,13 @@ struct fixture {
     child<QAction>(w.get(), "view_data_act")->trigger();
     view = qobject_cast<data_view*>(w->form()->tabWidget->widget(0));
     QVERIFY(view);
+  }
+  // The view of t with an edit of its first row's s not applied yet.
+  void open_view_with_edit() {
+    open_view();
+    tab_data_model* m = view->model();
+    QVERIFY(m->setData(m->index(0, 1), QString("PENDING"), Qt::EditRole));
+    since_now();
   }
   void since_now() {
     mark = db.log().size();
@@ -272,7 +283,6 @@ void main_window_follow_test::a_change_by_any_road_reaches_the_open_view() {
   const ::road& rd = roads()[size_t(road)];
   const pending p = pending(edits);
   fixture f;
-  QDir::setCurrent(f.dir.path());
   if (immediate && p != pending::none) f.lose_first_update();
   if (rd.prepare) rd.prepare(f);
   f.open_view();
@@ -345,6 +355,8 @@ void main_window_follow_test::a_change_by_any_road_reaches_the_open_view() {
   f.since_now();
   if (immediate) {
     QVERIFY(!m->setData(m->index(1, 1), QString("other"), Qt::EditRole));
+    // A write before the reload chosen (a replace all goes on) waits for it, unasked.
+    QVERIFY(!m->setData(m->index(1, 1), QString("third"), Qt::EditRole));
     QCOMPARE(f.box_titles(), QStringList{"write value"});
     QCoreApplication::processEvents();  // the reload comes after the edit was turned down
   } else {
@@ -366,11 +378,7 @@ void main_window_follow_test::a_change_by_any_road_reaches_the_open_view() {
 void main_window_follow_test::a_failed_statement_is_not_followed() {
   {
     fixture f;
-    QDir::setCurrent(f.dir.path());
-    f.open_view();
-    tab_data_model* m = f.view->model();
-    QVERIFY(m->setData(m->index(0, 1), QString("PENDING"), Qt::EditRole));
-    f.since_now();
+    f.open_view_with_edit();
     f.new_script("insert into t ( id, s ) values ( 3, \"three\" );\ndelete from nope where id == 1;\ntruncate table t;")
         ->exec_sql();
     // The insert ran, so t's view is asked about; the refused delete and the truncate after
@@ -379,11 +387,7 @@ void main_window_follow_test::a_failed_statement_is_not_followed() {
     QCOMPARE(f.box_titles(), (QStringList{"execute infomation", "reload table"}));
   }
   fixture f;
-  QDir::setCurrent(f.dir.path());
-  f.open_view();
-  tab_data_model* m = f.view->model();
-  QVERIFY(m->setData(m->index(0, 1), QString("PENDING"), Qt::EditRole));
-  f.since_now();
+  f.open_view_with_edit();
   f.new_script("delete from nope where id == 1;\ntruncate table t;")->exec_sql();
   QCOMPARE(f.box_titles(), QStringList{"execute infomation"});
   QVERIFY(f.view->has_pending_edits());
@@ -396,7 +400,6 @@ void main_window_follow_test::a_failed_statement_is_not_followed() {
 // and the rows marked stale; once connected again the next Apply offers the reload.
 void main_window_follow_test::a_statement_with_an_unknown_outcome_is_followed() {
   fixture f;
-  QDir::setCurrent(f.dir.path());
   f.proxy = std::make_unique<peer::fault_proxy>(f.srv.peer.port());
   f.proxy->add_rule(peer::on_statement(peer::fault::cut, "delete"));
   QVERIFY(ruv::wire_connect("127.0.0.1", f.proxy->port(), "u", "p"));
@@ -437,7 +440,6 @@ void main_window_follow_test::a_renamed_field_kept_over_edits_is_read_again_data
 void main_window_follow_test::a_renamed_field_kept_over_edits_is_read_again() {
   QFETCH(bool, applied);
   fixture f;
-  QDir::setCurrent(f.dir.path());
   QVERIFY(f.db.create_table("T", {{"id", ftype::i32, "false"}, {"name", ftype::str, "false"}, {"score", ftype::i32, "false"}}));
   QVERIFY(f.db.insert("T", {peer::value::sint(ftype::i32, 1), peer::value::text("a"), peer::value::sint(ftype::i32, 5)}));
   f.w = std::make_unique<MainWindow>(kk::adt::string_from_cstr("127.0.0.1"), f.port(), kk::adt::string_from_cstr("u"),

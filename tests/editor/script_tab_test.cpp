@@ -258,6 +258,8 @@ class script_tab_test : public QObject {
         {"the last statement before a misspelt one, without its \";\"", "select 1;\ndelete from t\nwhere a === 6;", 12,
          {},
          "the sql parsed failed at position: 24", {5, 6, 7}},
+        {"a finished statement before a line that does not parse yet", "delete from t where a == 6;\nselec", 0,
+         {"delete from t where a == 6;"}, success, {5, 7}},
         {"a line after a statement that does not parse", "select 1;\nselec * from t\ndelete from t where a == 6;", 27,
          {},
          "the sql parsed failed at position: 10", {5, 6, 7}},

@@ -42,6 +42,12 @@ text_format_set& current_formats() {
 kk::adt::text_view view_of(const QByteArray& b) { return {b.constData(), static_cast<u64>(b.size())}; }
 QByteArray bytes_of(const doc_string& s) { return QByteArray(s.data ? s.data : "", static_cast<int>(s.size)); }
 
+// The whole text for the system clipboard (QString::fromUtf8 of a QByteArray would stop at
+// a NUL).
+QString clipboard_text_of(const doc_string& s) {
+  return QString::fromUtf8(s.data ? s.data : "", static_cast<int>(s.size));
+}
+
 }  // namespace
 
 // ---- line layout ---------------------------------------------------------------------------
@@ -310,7 +316,7 @@ void editor::copy() {
   // Nothing selected: both clipboards stay as they were.
   if (!doc_.selections.empty()) {
     doc_copy_selections(doc_, 0);
-    QApplication::clipboard()->setText(QString::fromUtf8(bytes_of(doc_.clipboard[0])));
+    QApplication::clipboard()->setText(clipboard_text_of(doc_.clipboard[0]));
   }
   context_menu_actions();
 }
@@ -318,12 +324,16 @@ void editor::copy() {
 void editor::cut() {
   std::vector<doc_string> texts;
   doc_cut_selections(doc_, 0, texts);
-  if (!texts.empty()) QApplication::clipboard()->setText(QString::fromUtf8(bytes_of(doc_.clipboard[0])));
+  if (!texts.empty()) QApplication::clipboard()->setText(clipboard_text_of(doc_.clipboard[0]));
   after_edit();
 }
 
 void editor::paste() {
-  QByteArray t = QApplication::clipboard()->text().toUtf8();
+  // A NUL would end the text for much that reads it later (a statement, the clipboard, a
+  // file name): each becomes U+FFFD, which shows where it stood, and nothing after it is lost.
+  QString clip = QApplication::clipboard()->text();
+  clip.replace(QChar(0), QChar(QChar::ReplacementCharacter));
+  QByteArray t = clip.toUtf8();
   if (t.isEmpty()) return;
   crlf_to_lf(t);
   if (doc_.clipboard.empty()) doc_.clipboard.resize(1);

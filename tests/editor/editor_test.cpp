@@ -241,6 +241,46 @@ class editor_test : public QObject {
     QVERIFY(!e.is_modified());
   }
 
+  // A clipboard text with NUL bytes is pasted whole: each NUL becomes U+FFFD, which shows
+  // where it stood; nothing after it is lost. Through the application's real clipboard.
+  void paste_keeps_the_text_after_a_nul() {
+    const QByteArray fffd("\xEF\xBF\xBD");
+    const struct row {
+      const char* name;
+      QByteArray clip;
+      QByteArray pasted;
+    } rows[] = {
+        {"at the start", QByteArray("\0abc", 4), fffd + "abc"},
+        {"in the middle", QByteArray("abc\0def\x01ghi", 11), "abc" + fffd + "def\x01ghi"},
+        {"at the end", QByteArray("abc\0", 4), "abc" + fffd},
+        {"several, two in a row", QByteArray("a\0\0b\0c\r\n\0", 9), "a" + fffd + fffd + "b" + fffd + "c\n" + fffd},
+        {"only NULs", QByteArray("\0\0", 2), fffd + fffd},
+    };
+    for (const row& r : rows) {
+      editor e;
+      e.set_text("[]");
+      doc_set_cursor(e.document(), 1);
+      QApplication::clipboard()->setText(QString::fromUtf8(r.clip.constData(), r.clip.size()));
+      QCOMPARE(QApplication::clipboard()->text().size(), r.clip.size());  // the clipboard holds it all
+      e.paste();
+      QVERIFY2(e.text() == "[" + r.pasted + "]", r.name);
+      QCOMPARE(doc_cursor(e.document()), i32(1 + r.pasted.size()));
+      // Ctrl+V takes the same road, over a selection.
+      doc_add_selection(e.document(), {0, 1});
+      key(e, Qt::Key_V, Qt::ControlModifier);
+      QVERIFY2(e.text() == r.pasted + r.pasted + "]", r.name);
+    }
+    // A text with a NUL (read from a file) is copied and cut whole.
+    editor e;
+    e.set_text(QByteArray("ab\0cd\0", 6));
+    e.sel_all();
+    e.copy();
+    QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8("ab\0cd\0", 6));
+    QApplication::clipboard()->clear();
+    e.cut();
+    QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8("ab\0cd\0", 6));
+  }
+
   void mouse_drag_right_click_and_double_click_stages() {
     editor e;
     e.set_text("a.b c;d\nsecond line");

@@ -54,6 +54,9 @@ void search_dlg::show_top() { setWindowFlag(Qt::WindowStaysOnTopHint); }
 
 void search_dlg::show_over(bool find_only, const QString& target) {
   scope_ = doc_->selections;
+  // "Only Selection" has a meaning only over a selection: without one the scope is the whole
+  // text, and a tick left from an earlier use would hide every match.
+  scope_changed();
   set_replace_mode(find_only);
   set_target(target);
   // The target is what the user types next, whatever had the focus when the dialog went.
@@ -63,6 +66,11 @@ void search_dlg::show_over(bool find_only, const QString& target) {
   show();
   raise();
   activateWindow();
+}
+
+void search_dlg::scope_changed() {
+  if (scope_.empty()) form_->os_cb->setChecked(false);
+  form_->os_cb->setEnabled(!scope_.empty());
 }
 
 search_dlg::params search_dlg::begin() {
@@ -80,7 +88,8 @@ search_dlg::params search_dlg::read() const {
   p.with = form_->rep_le->text().toUtf8();
   p.mode = form_->normal_rb->isChecked() ? search_plain : form_->sup_rb->isChecked() ? search_escaped : search_regex;
   p.flags = static_cast<u16>((form_->mw_cb->isChecked() ? search_whole_word : 0) | (form_->cs_cb->isChecked() ? 0 : search_ignore_case));
-  p.in_selection = form_->os_cb->isChecked();
+  // Inside the selections only where there are any: never a search of nothing.
+  p.in_selection = form_->os_cb->isChecked() && (!scope_.empty() || !doc_->selections.empty());
   return p;
 }
 
@@ -248,6 +257,7 @@ void search_dlg::replace(bool) {
           done = doc_replace_selections(*doc_, view_of(p.with));
           resume = s.start + p.with.size();
           scope_.clear();  // its offsets no longer hold
+          scope_changed();
         }
       }
     }
@@ -312,7 +322,10 @@ void search_dlg::replace_all(bool) {
     } else {
       doc_clear_selections(*doc_);
       count = doc_replace_all(*doc_, view_of(p.what), view_of(p.with), p.mode, p.flags, &st);
-      if (count > 0) scope_.clear();  // its offsets no longer hold
+      if (count > 0) {
+        scope_.clear();  // its offsets no longer hold
+        scope_changed();
+      }
     }
     doc_clear_marks(*doc_);
     after_edit();

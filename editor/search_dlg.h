@@ -29,7 +29,8 @@ class search_dlg : public QDialog {
   // Shows the dialog for the editor's find or replace command. The selections the editor
   // has at that moment are the scope of "Only Selection" until the dialog is shown again:
   // the finds made while the target is typed move the selection, never the scope. The
-  // target takes the focus, its text selected.
+  // target takes the focus, its text selected. Without selections "Only Selection" is off
+  // and greyed: the scope is the whole text.
   void show_over(bool find_only, const QString& target);
   const std::vector<byte_range>& scope() const noexcept { return scope_; }
   Ui::search_dlg* form() const { return form_; }
@@ -64,6 +65,8 @@ class search_dlg : public QDialog {
   bool step_from(const params& p, i64 from, bool forward);
   void found(i32 at, bool show);
   void after_edit();
+  // "Only Selection" follows the scope: off and greyed while there is none.
+  void scope_changed();
   bool report_status(int status, const QByteArray& what);
 
   ruv::editor* editor_;

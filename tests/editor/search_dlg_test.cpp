@@ -218,6 +218,54 @@ class search_dlg_test : public QObject {
     }
   }
 
+  // "Only Selection" means the selections the dialog was opened over; opened without any it
+  // is off and greyed, whatever an earlier use left, and a find answers for the whole text.
+  void only_selection_is_off_without_a_selection() {
+    const struct row {
+      const char* name;
+      bool select_at_open;
+      bool ticked_before;
+      bool enabled, checked;
+      byte_range found;  // Next from the cursor at 0
+    } rows[] = {
+        {"no selection, ticked by an earlier replace", false, true, false, false, {2, 3}},
+        {"no selection, not ticked", false, false, false, false, {2, 3}},
+        {"a selection, ticked", true, true, true, true, {6, 7}},
+        {"a selection, not ticked", true, false, true, false, {2, 3}},
+    };
+    for (const row& r : rows) {
+      rig g("a x\nb x\nc x\nd x");
+      // An earlier replace over a selection, the tick left as it was.
+      doc_add_selection(g.ed.document(), {6, 11});
+      g.dlg->show_over(false, "x");
+      g.dlg->form()->os_cb->setChecked(r.ticked_before);
+      g.dlg->hide();
+      doc_clear_selections(g.ed.document());
+      doc_set_cursor(g.ed.document(), 0);
+      if (r.select_at_open) doc_add_selection(g.ed.document(), {6, 11});
+      g.dlg->show_over(true, QString());
+      QVERIFY2(g.dlg->form()->os_cb->isEnabled() == r.enabled, r.name);
+      QVERIFY2(g.dlg->form()->os_cb->isChecked() == r.checked, r.name);
+      doc_set_cursor(g.ed.document(), 0);
+      g.dlg->next(true);
+      QVERIFY2(g.prompt.boxes.empty(), r.name);
+      QVERIFY2(g.dlg->last_match() == r.found || g.selection() == r.found, r.name);
+      QCOMPARE(g.ed.document().cursor, r.found.start);
+      g.dlg->hide();
+    }
+    // A whole-text Replace All drops the scope: the tick goes off and grey with it.
+    rig g("x x");
+    doc_add_selection(g.ed.document(), {0, 1});
+    g.dlg->show_over(false, "x");
+    QVERIFY(g.dlg->form()->os_cb->isEnabled());
+    g.dlg->form()->rep_le->setText("y");
+    g.prompt.answers = {QMessageBox::Ok};
+    g.dlg->replace_all(true);
+    QCOMPARE(g.ed.text(), QByteArray("y y"));
+    QVERIFY(!g.dlg->form()->os_cb->isEnabled() && !g.dlg->form()->os_cb->isChecked());
+    g.dlg->hide();
+  }
+
   void replace_all_in_two_selections() {
     rig r("ab ab | ab ab | ab");
     doc_add_selection(r.ed.document(), {0, 5});

@@ -233,7 +233,8 @@ void MainWindow::open_listed(const QString& path, kk::adt::string::string text) 
 void MainWindow::new_file(bool) {
   slot_guard("new_file", [&] {
     const QString path =
-        ruv::prompts().save_file_name(this, tr("set sql file's location"), script_file_name(), tr(sql_filter));
+        ruv::prompts().save_file_name(this, tr("set sql file's location"), script_file_name(), tr(sql_filter),
+                                      ruv::overwrite_question::asked);
     if (path.isEmpty() || show_if_open(path)) return;
     // An existing file is left as it is until the tab is saved; a missing one is created now
     // (a listed path without a file would never open again at a start).
@@ -311,7 +312,7 @@ void MainWindow::save_file_as(bool) {
     if (!s) return;
     const kk::adt::string::string old_path = path_of(s);
     const QString path = ruv::prompts().save_file_name(this, tr("save as sql file to location"), qstr(old_path),
-                                                       tr(sql_filter));
+                                                       tr(sql_filter), ruv::overwrite_question::asked);
     if (path.isEmpty()) return;
     const kk::adt::string::string key = utf8(path);
     if (kk::adt::text_compare(key.view(), old_path.view()) == 0) {

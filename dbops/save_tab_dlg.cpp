@@ -76,13 +76,16 @@ static QString filter_first(const QString& filters, int index) {
 
 void save_tab_dlg::change_path(bool) {
   slot_guard("change_path", [&] {
-    // The table chooser starts on the files of the chosen format.
+    // The table chooser starts on the files of the chosen format. An existing file is replaced
+    // or refused as the replace box says: the chooser asks nothing.
+    const auto overwrite = ruv::overwrite_question::left_to_dialog;
     const QString chosen =
         db_mode ? ruv::prompts().save_file_name(this, tr("set database file's path"), ui->c_path_le->text(),
-                                                tr("backup files (*.rbk);;all files (*.*)"))
+                                                tr("backup files (*.rbk);;all files (*.*)"), overwrite)
                 : ruv::prompts().save_file_name(
                       this, tr("set table file's path"), ui->c_path_le->text(),
-                      filter_first(tr("bin files (*.bin);;sql files (*.sql);;all files (*.*)"), is_bin_mode() ? 0 : 1));
+                      filter_first(tr("bin files (*.bin);;sql files (*.sql);;all files (*.*)"), is_bin_mode() ? 0 : 1),
+                      overwrite);
     if (!chosen.isEmpty()) ui->c_path_le->setText(chosen);
   });
 }

@@ -73,7 +73,9 @@ void import_csv_dlg::clicked(bool) {
   slot_guard("clicked", [&] {
     const QString filter = tr("csv files (*.csv);;csvs files (*.csvs);;all files (*.*)");
     const QString start = ui->c_path_le->text();
-    const QString chosen = export_mode ? ruv::prompts().save_file_name(this, tr("set export csv/csvs file"), start, filter)
+    // An existing file is replaced or refused as the replace box says: the chooser asks nothing.
+    const QString chosen = export_mode ? ruv::prompts().save_file_name(this, tr("set export csv/csvs file"), start, filter,
+                                                                       ruv::overwrite_question::left_to_dialog)
                                        : ruv::prompts().open_file_name(this, tr("select import csv/csvs file"), start, filter);
     if (!chosen.isEmpty()) ui->c_path_le->setText(chosen);
   });

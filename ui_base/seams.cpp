@@ -29,9 +29,11 @@ class real_prompt final : public prompt {
                               const QString& filter) override {
     return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
   }
-  QString save_file_name(QWidget* parent, const QString& caption, const QString& dir,
-                         const QString& filter) override {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+  QString save_file_name(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                         overwrite_question overwrite) override {
+    const QFileDialog::Options options =
+        overwrite == overwrite_question::asked ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr, options);
   }
   QString existing_directory(QWidget* parent, const QString& caption, const QString& dir) override {
     return QFileDialog::getExistingDirectory(parent, caption, dir);

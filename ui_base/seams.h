@@ -14,6 +14,10 @@ class QWidget;
 
 namespace ruv {
 
+// Whether a save chooser asks its own question when an existing file is chosen. A dialog
+// with a replace box of its own leaves the choice to that box (one question for one choice).
+enum class overwrite_question { asked, left_to_dialog };
+
 // Message boxes and file choosers.
 class prompt {
  public:
@@ -29,7 +33,7 @@ class prompt {
   virtual QStringList open_file_names(QWidget* parent, const QString& caption, const QString& dir,
                                       const QString& filter) = 0;
   virtual QString save_file_name(QWidget* parent, const QString& caption, const QString& dir,
-                                 const QString& filter) = 0;
+                                 const QString& filter, overwrite_question overwrite) = 0;
   virtual QString existing_directory(QWidget* parent, const QString& caption, const QString& dir) = 0;
 };
 

@@ -3,6 +3,8 @@
 // default button on every box; and the licence window's layout and button.
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -168,6 +170,31 @@ class boxes_test : public QObject {
         }
         QVERIFY2(differ > common.height() / 2, qPrintable(QStringLiteral("%1: %2").arg(sheet, other->text())));
       }
+    }
+  }
+
+  // The real save chooser asks its own overwrite question only when it is told to: a dialog
+  // with a replace box of its own decides alone. The chooser is closed as soon as it shows.
+  void real_save_chooser_asks_over_an_existing_file_as_told() {
+    for (const auto overwrite : {ruv::overwrite_question::asked, ruv::overwrite_question::left_to_dialog}) {
+      int seen = 0;
+      bool confirms = false;
+      QTimer poll;
+      poll.setInterval(10);
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!chooser) return;
+        ++seen;
+        confirms = !chooser->testOption(QFileDialog::DontConfirmOverwrite);
+        chooser->reject();
+      });
+      poll.start();
+      const QString chosen = ruv::prompts().save_file_name(nullptr, QStringLiteral("save"), QDir::tempPath(),
+                                                           QStringLiteral("all files (*)"), overwrite);
+      poll.stop();
+      QCOMPARE(chosen, QString());
+      QCOMPARE(seen, 1);
+      QCOMPARE(confirms, overwrite == ruv::overwrite_question::asked);
     }
   }
 

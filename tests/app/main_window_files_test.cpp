@@ -51,6 +51,7 @@ class main_window_files_test : public QObject {
     QCOMPARE(p.choosers.back().caption, QString("set sql file's location"));
     QCOMPARE(p.choosers.back().dir, QString("scriptfile1.sql"));
     QCOMPARE(p.choosers.back().filter, QString("sql files (*.sql);;all files (*.*)"));
+    QVERIFY(p.choosers.back().asks_overwrite);  // the chooser's question is the only one
     QCOMPARE(file_bytes(d.path("scriptfile1.sql")), QByteArray());
     QCOMPARE(tab_texts(*w), QStringList({"scriptfile1.sql"}));
     QCOMPARE(tabs(*w)->tabBar()->tabTextColor(0), QColor(Qt::darkCyan));
@@ -368,6 +369,7 @@ class main_window_files_test : public QObject {
       p.files.push_back({*r.target ? d.path(r.target) : QString()});
       action(w.get(), "save_as_act")->trigger();
       QVERIFY2(p.choosers.back().caption == "save as sql file to location", r.name);
+      QVERIFY2(p.choosers.back().asks_overwrite, r.name);
       QVERIFY2(p.choosers.back().dir == d.path("a.sql"), r.name);
       QVERIFY2(file_bytes(d.path("a.sql")) == "old a", r.name);
       QVERIFY2(file_bytes(d.path("b.sql")) == "old b", r.name);

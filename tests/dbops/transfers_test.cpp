@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "transfer_dlg/import_csv_dlg.h"
 #include "dbops/load_tab_dlg.h"
@@ -77,6 +78,8 @@ class transfers_test : public QObject {
   void load_sql_format_without_name_and_empty_path();
   void backup_client_into_existing_file_data();
   void backup_client_into_existing_file();
+  void an_existing_file_is_the_replace_box_s_choice_data();
+  void an_existing_file_is_the_replace_box_s_choice();
   void client_refusals_say_why_data();
   void client_refusals_say_why();
   void restore_client_sends_the_file();
@@ -198,6 +201,64 @@ void transfers_test::backup_client_into_existing_file() {
   if (!sent) box += "\nthe file '" + path + "' already exists and the replace mode is off";
   QCOMPARE(f.box(), box);
   QCOMPARE(read(path), file);
+}
+
+// A client-mode file chosen through the browse button: the chooser asks nothing over an
+// existing file, so the one question about replacing it is the replace box's, and the box
+// alone decides whether it is replaced.
+void transfers_test::an_existing_file_is_the_replace_box_s_choice_data() {
+  QTest::addColumn<int>("op");  // 0 export, 1 save table, 2 backup
+  QTest::addColumn<bool>("replace");
+  QTest::addColumn<QByteArray>("file");  // afterwards
+  QTest::addColumn<QStringList>("questions");
+  const QString client = "client mode information", replacing = "replace mode information";
+  for (int op : {0, 1, 2}) {
+    const QByteArray name = QByteArray::number(op);
+    QTest::newRow(name + " replace off") << op << false << QByteArray("old") << QStringList{client};
+    QTest::newRow(name + " replace on") << op << true << QByteArray(op == 0 ? "4142" : "AB")
+                                        << QStringList{client, replacing};
+  }
+}
+
+void transfers_test::an_existing_file_is_the_replace_box_s_choice() {
+  QFETCH(int, op);
+  QFETCH(bool, replace);
+  QFETCH(QByteArray, file);
+  QFETCH(QStringList, questions);
+  fixture f;
+  QTemporaryDir dir;
+  const QString path = dir.filePath("old.bin");
+  write(path, "old");
+  std::unique_ptr<QDialog> dlg;
+  if (op == 0) {
+    auto* d = new import_csv_dlg;
+    prepare_export(*d, "t");
+    dlg.reset(d);
+  } else {
+    auto* d = new save_tab_dlg;
+    op == 1 ? prepare_save(*d, "t") : prepare_backup(*d);
+    dlg.reset(d);
+  }
+  f.go_client(dlg.get(), path);
+  QCOMPARE(f.prompt.choosers.size(), size_t(1));
+  QCOMPARE(f.prompt.choosers[0].kind, QStringLiteral("save"));
+  QVERIFY(!f.prompt.choosers[0].asks_overwrite);
+  if (replace) f.replace(dlg.get());
+  f.srv.rows({{"4142"}}, {"raw"});
+  bool ok = false;
+  if (op == 0) ok = run_export(&f.ctx, &f.parent, "t", *static_cast<import_csv_dlg*>(dlg.get()));
+  if (op == 1) ok = run_save(&f.ctx, &f.parent, "t", *static_cast<save_tab_dlg*>(dlg.get()));
+  if (op == 2) ok = run_backup(&f.ctx, &f.parent, *static_cast<save_tab_dlg*>(dlg.get()));
+  QCOMPARE(ok, replace);
+  QCOMPARE(f.srv.statements().size(), replace ? 1 : 0);
+  QCOMPARE(read(path), file);
+  QStringList asked;
+  for (const auto& b : f.prompt.boxes)
+    if (b.icon != QMessageBox::Information) asked << b.title;
+  QCOMPARE(asked, questions);
+  const QString outcome = f.prompt.last_text();
+  QVERIFY2(outcome.contains(replace ? " is successful!" : " is failed!"), qPrintable(outcome));
+  if (!replace) QVERIFY2(outcome.endsWith("already exists and the replace mode is off"), qPrintable(outcome));
 }
 
 void transfers_test::client_refusals_say_why_data() {

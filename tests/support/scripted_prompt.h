@@ -25,6 +25,7 @@ struct shown_chooser {
   QString caption;
   QString dir;
   QString filter;
+  bool asks_overwrite = false;  // a save chooser asks its own question over an existing file
 };
 
 class scripted_prompt final : public prompt {
@@ -61,8 +62,9 @@ class scripted_prompt final : public prompt {
     choosers.push_back({"opens", caption, dir, filter});
     return next();
   }
-  QString save_file_name(QWidget*, const QString& caption, const QString& dir, const QString& filter) override {
-    choosers.push_back({"save", caption, dir, filter});
+  QString save_file_name(QWidget*, const QString& caption, const QString& dir, const QString& filter,
+                         overwrite_question overwrite) override {
+    choosers.push_back({"save", caption, dir, filter, overwrite == overwrite_question::asked});
     return next().value(0);
   }
   QString existing_directory(QWidget*, const QString& caption, const QString& dir) override {

@@ -49,6 +49,7 @@ enum class scene {
   login_two_frames,   // answers the login with two frames in one write
   statement_stalled,  // accepts the login, never answers the statement
   statement_closed,   // accepts the login, closes after reading the statement
+  refused_then_stalled,  // accepts the login, refuses the first statement, never answers the next
 };
 
 bool read_exact(int fd, std::string& out, size_t n) {
@@ -115,8 +116,13 @@ class scripted_server {
   void serve(int fd) {
     if (!read_frame(fd)) return;  // the test's own connection sends nothing
     auto reply = [fd](const std::string& b) { plat::send_all(fd, b.data(), b.size()); };
-    if (scene_ == scene::statement_stalled || scene_ == scene::statement_closed) {
+    if (scene_ == scene::statement_stalled || scene_ == scene::statement_closed ||
+        scene_ == scene::refused_then_stalled) {
       reply(peer::login_ok());
+      if (!read_frame(fd)) return;
+    }
+    if (scene_ == scene::refused_then_stalled) {
+      reply(peer::fail_reply());
       if (!read_frame(fd)) return;
     }
     // Known before the client can see the server's answer.
@@ -135,6 +141,7 @@ class scripted_server {
       case scene::before_connect:
       case scene::silent_login:
       case scene::statement_stalled:
+      case scene::refused_then_stalled:
         break;
     }
   }
@@ -329,6 +336,41 @@ class wire_cancel_test : public QObject {
     QVERIFY(old.peer.wait_frames(2));
     QCOMPARE(old.peer.frames().back(), peer::logout_frame());
     QVERIFY(next_login_works());
+  }
+
+  // A refused statement leaves the connection as it was, and so the session's hold on it:
+  // the Cancel of the next statement, which the server never answers, still ends it.
+  void a_cancel_after_a_refusal_ends_the_connection() {
+    watchdog dog("a_cancel_after_a_refusal_ends_the_connection");
+    scripted_server srv(scene::refused_then_stalled);
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.port(), "u", "p"));
+    QVERIFY(!ruv::wire_exec("drop table t;", 13));
+    QCOMPARE(ruv::wire_last().result, ruv::wire_result::refused);
+    QVERIFY(ruv::wire_connected());
+    once([&] { return wait_dialog() && srv.request_read_on() >= 0; },
+         [] { QTest::mouseClick(wait_dialog()->findChild<QPushButton*>(), Qt::LeftButton); });
+    QVERIFY(!ruv::wire_exec("insert t;", 9));
+    QCOMPARE(ruv::wire_last().result, ruv::wire_result::cancelled);
+    QVERIFY(!ruv::wire_connected());
+    // Ended by the Cancel itself: the server holds its answer back for good.
+    QCOMPARE(sockets_to(srv.port(), established), 0);
+    QVERIFY(closed_by_client(srv.request_read_on()));
+    QVERIFY(next_login_works());
+  }
+
+  // A new login after a refused statement logs the connection held so far out.
+  void a_new_login_after_a_refusal_logs_the_old_connection_out() {
+    watchdog dog("a_new_login_after_a_refusal_logs_the_old_connection_out");
+    working_server old;
+    QVERIFY(ruv::wire_connect("127.0.0.1", old.peer.port(), "u", "p"));
+    old.peer.push_reply(peer::send(peer::fail_reply()));
+    QVERIFY(!ruv::wire_exec("drop table t;", 13));
+    QCOMPARE(ruv::wire_last().result, ruv::wire_result::refused);
+    QVERIFY(next_login_works());
+    QVERIFY(old.peer.wait_frames(3));
+    const std::vector<std::string> frames = old.peer.frames();
+    QCOMPARE(frames.size(), size_t(3));
+    QCOMPARE(frames.back(), peer::logout_frame());
   }
 
   // Two sockets appear during the login (the test opens one of its own to the same server

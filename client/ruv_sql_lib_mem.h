@@ -48,8 +48,8 @@ typedef struct val val;
 #define RUV_E_BAD_REPLY EPROTO
 /* The connection was made but the login got no answer within the connect time-out. */
 #define RUV_E_NO_ANSWER ETIME
-/* Besides these: EINVAL for bad arguments (a negative length, a host that is no dotted IPv4
-   address, a user or password too long for the frame; nothing is sent), ETIMEDOUT when the
+/* Besides these: EINVAL for bad arguments (a negative length, a host that connect_to_server
+   does not take, a user or password too long for the frame; nothing is sent), ETIMEDOUT when the
    connect does not complete within the connect time-out (10 s; the login's answer is waited
    for as long again), ENOMEM when memory runs out, and anything else is the system's own
    error of the failing call (socket, connect, send, recv, poll) as it gave it (ECONNREFUSED,
@@ -60,8 +60,13 @@ typedef struct val val;
    another thread shuts the library's socket down while a call waits on it, the call fails
    with RUV_E_CLOSED or the system's error. */
 
-/* Connection of the calling thread. host: dotted IPv4; user, password: NUL-terminated
-   UTF-8, null meaning empty. Failures print one line on standard output. */
+/* Connection of the calling thread. host: an IPv4 address in dotted decimal, exactly: four
+   numbers of 0 to 255 written in decimal digits without a leading zero (0 itself is one),
+   joined by single dots, with nothing before or after ("127.0.0.1", "0.0.0.0").
+   255.255.255.255, host names and every other form fail with EINVAL before anything is sent:
+   "127.1", "0x7f000001", "010.0.0.1" (not octal, not 10.0.0.1 either), " 127.0.0.1",
+   "127.0.0.1 junk". user, password: NUL-terminated UTF-8, null meaning empty. Failures print
+   one line on standard output. */
 RUV_API bool connect_to_server(const char* host, uint16_t port, const char* user, const char* password);
 /* One statement of len bytes (a null text sends an empty one): its result set, or null when
    the server answered FAIL or the exchange failed. */

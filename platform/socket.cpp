@@ -61,7 +61,22 @@ bool set_no_delay(socket_t s) {
 }
 
 uint32_t ipv4_address(const char* text) {
-  return text ? inet_addr(text) : INADDR_NONE;
+  // Not inet_addr: it also takes fewer parts ("127.1"), hexadecimal, octal for a leading zero
+  // ("010" is 8) and ignores whatever follows a space.
+  if (!text) return INADDR_NONE;
+  const char* p = text;
+  uint32_t host = 0;
+  for (int part = 0; part < 4; ++part) {
+    if (part > 0 && *p++ != '.') return INADDR_NONE;
+    const char* start = p;
+    unsigned value = 0;
+    while (*p >= '0' && *p <= '9' && p - start < 3) value = value * 10 + unsigned(*p++ - '0');
+    const ptrdiff_t digits = p - start;
+    if (digits == 0 || (*p >= '0' && *p <= '9') || value > 255 || (digits > 1 && *start == '0'))
+      return INADDR_NONE;
+    host = host << 8 | value;
+  }
+  return *p == '\0' ? htonl(host) : INADDR_NONE;
 }
 
 bool connect_ipv4(socket_t s, uint32_t address_be, uint16_t port, int timeout_ms) {

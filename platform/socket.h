@@ -15,7 +15,9 @@ socket_t tcp_socket();
 bool set_socket_option(socket_t s, int name, int value);
 // TCP_NODELAY: small writes leave at once (the test peer's chunked replies).
 bool set_no_delay(socket_t s);
-// Dotted IPv4 text to a network-order address; 0xFFFFFFFF when it cannot be read.
+// Dotted-decimal IPv4 text to a network-order address; 0xFFFFFFFF when it is anything else.
+// Exactly four decimal numbers of 0 to 255 joined by dots, nothing before, between or after;
+// a number has no leading zero ("010" is refused: an older reader takes it as octal 8).
 uint32_t ipv4_address(const char* text);
 // Connect, waiting at most timeout_ms (ETIMEDOUT when it passes); the socket is blocking
 // again afterwards whatever the outcome.

@@ -105,6 +105,11 @@ TEST_F(connection, connect_failures_are_bounded_and_reported) {
       {"no connect answered", "127.0.0.1", silent.port, "connect error Connection timed out!\n", ETIMEDOUT},
       {"a host name", "no.such.host", port, "connect error Invalid argument!\n", EINVAL},
       {"the broadcast address", "255.255.255.255", port, "connect error Invalid argument!\n", EINVAL},
+      {"too few parts", "127.1", port, "connect error Invalid argument!\n", EINVAL},
+      {"hexadecimal", "0x7f000001", port, "connect error Invalid argument!\n", EINVAL},
+      {"a leading zero", "010.0.0.1", port, "connect error Invalid argument!\n", EINVAL},
+      {"text after the address", "127.0.0.1 junk", port, "connect error Invalid argument!\n", EINVAL},
+      {"no text", "", port, "connect error Invalid argument!\n", EINVAL},
       {"no host", nullptr, port, "connect error Invalid argument!\n", EINVAL},
   };
   cl::set_connect_timeout_ms(300);

@@ -84,10 +84,45 @@ TEST(socket, a_full_send_buffer_is_waited_out_not_reported_as_sent) {
   plat::close_socket(l);
 }
 
+// Exactly the dotted-decimal form: every other form an older reader takes (fewer parts,
+// hexadecimal, octal for a leading zero, anything after a space) is refused.
 TEST(socket, addresses) {
-  EXPECT_EQ(plat::ipv4_address("127.0.0.1"), 0x0100007Fu);
-  EXPECT_EQ(plat::ipv4_address("not an address"), 0xFFFFFFFFu);
-  EXPECT_EQ(plat::ipv4_address(nullptr), 0xFFFFFFFFu);
+  constexpr uint32_t none = 0xFFFFFFFFu;
+  const struct {
+    const char* text;
+    uint32_t address;  // network order
+  } cases[] = {
+      {"127.0.0.1", 0x0100007Fu},
+      {"0.0.0.0", 0u},
+      {"10.20.30.40", 0x281E140Au},
+      {"255.255.255.254", 0xFEFFFFFFu},
+      {"1.2.3.250", 0xFA030201u},
+      {nullptr, none},
+      {"", none},
+      {"not an address", none},
+      {"127.1", none},
+      {"127.0.1", none},
+      {"0x7f000001", none},
+      {"0x7f.0.0.1", none},
+      {"2130706433", none},
+      {"010.0.0.1", none},
+      {"10.0.0.01", none},
+      {"00.0.0.0", none},
+      {"127.0.0.1 junk", none},
+      {"127.0.0.1 ", none},
+      {" 127.0.0.1", none},
+      {"127.0.0.1.", none},
+      {"127.0.0.1.5", none},
+      {"127..0.1", none},
+      {".127.0.0.1", none},
+      {"256.0.0.1", none},
+      {"1.2.3.1000", none},
+      {"0001.2.3.4", none},
+      {"+1.2.3.4", none},
+      {"1.-2.3.4", none},
+      {"1.2.3.4\n", none},
+  };
+  for (const auto& c : cases) EXPECT_EQ(plat::ipv4_address(c.text), c.address) << (c.text ? c.text : "(null)");
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ struct session {
   bool released = false;  // the GUI let it go: its thread ends the connection and itself
   bool stopping = false;  // the process ends: the thread ends without a logout
   uint16_t port = 0;
-  // The process's TCP sockets (inodes) when the login began: the library's is none of them.
+  // The process's sockets (inodes, sorted) when the login began: the library's is none of them.
   std::vector<uint64_t> before;
   // Our descriptor on the library's socket once the login has succeeded (-1: not known);
   // shut down by the GUI thread to end a wait, closed by the session's thread.
@@ -130,9 +130,10 @@ gui_state& gui();
 QObject* waker();
 void on_wake(uint64_t serial);
 
-// wire_socket.cpp. Session's thread, the mutex not held: the process's TCP sockets before
-// a login; after it, our descriptor on the one the login made (-1 when not known exactly).
-std::vector<uint64_t> tcp_inodes_now();
+// wire_socket.cpp. The process's sockets (inodes, sorted) before a login; after it, on the
+// session's thread with the mutex not held, our descriptor on the one the login made (-1
+// when not known exactly).
+std::vector<uint64_t> socket_inodes_now();
 int take_login_socket(const session& s);
 // Under the mutex: the running job of s is given up and its connection shut down when it
 // is known exactly; a connection that is not known is left alone (its thread ends it).

@@ -266,7 +266,7 @@ bool wire_connect(const char* host, uint16_t port, const char* user, const char*
   g.port = port;
   auto s = std::make_shared<session>();
   s->port = port;
-  s->before = tcp_inodes_now();
+  s->before = socket_inodes_now();
   auto j = std::make_shared<job>();
   j->kind = job_kind::connect;
   j->host = host ? host : "";

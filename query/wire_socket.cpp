@@ -5,11 +5,9 @@
 // to (the address as typed may differ from the one connected: 0.0.0.0); when that is not one
 // socket exactly, none is taken and a cancel leaves the connection to its thread, which ends
 // it once the library returns (a login within its bound, a statement when the server
-// answers). A descriptor of our own is taken through a pidfd, so the library's descriptor is
-// never used by another thread (where pidfds are not allowed, the login's own thread
-// duplicates it).
-#include <algorithm>
-
+// answers). The process's own descriptors are looked at, never the machine's socket table,
+// so a login costs the same however many sockets the machine holds. A descriptor of our own
+// is taken (socket_probe.h), so the library's descriptor is never closed by another thread.
 #include "platform/socket_probe.h"
 #include "query/wire_internal.h"
 
@@ -17,27 +15,7 @@ namespace ruv::wire_detail {
 
 namespace plat = kk::platform;
 
-namespace {
-
-// The socket a login made, when it is known exactly; fd -1 otherwise.
-plat::tcp_entry login_socket(const std::vector<uint64_t>& before, uint16_t port) {
-  plat::tcp_entry found;
-  for (const plat::tcp_entry& e : plat::process_tcp_sockets()) {
-    if (e.listening || e.peer_port != port || std::find(before.begin(), before.end(), e.inode) != before.end())
-      continue;
-    if (found.fd >= 0 && found.inode != e.inode) return plat::tcp_entry{};  // two candidates: not known
-    found = e;
-  }
-  return found;
-}
-
-}  // namespace
-
-std::vector<uint64_t> tcp_inodes_now() {
-  std::vector<uint64_t> inodes;
-  for (const plat::tcp_entry& e : plat::process_tcp_sockets()) inodes.push_back(e.inode);
-  return inodes;
-}
+std::vector<uint64_t> socket_inodes_now() { return plat::process_socket_inodes(); }
 
 int take_login_socket(const session& s) {
   std::vector<uint64_t> before;
@@ -47,11 +25,7 @@ int take_login_socket(const session& s) {
     before = s.before;
     port = s.port;
   }
-  const plat::tcp_entry e = login_socket(before, port);
-  const int fd = plat::take_socket(e.fd, e.inode);
-  // Where pidfds are not allowed: this thread owns the library's descriptor, so a duplicate
-  // of it races no close.
-  return fd >= 0 ? fd : plat::duplicate_socket(e.fd, e.inode);
+  return plat::take_new_tcp_socket(before, port);
 }
 
 void abandon_running_locked(session& s, job& j) {
@@ -63,10 +37,10 @@ void abandon_running_locked(session& s, job& j) {
     return;
   }
   if (j.kind != job_kind::connect) return;
-  // A login still under way: its socket, when it is known exactly, is ended now; else the
-  // login ends within the library's bound and its thread logs out if it succeeded late.
-  const plat::tcp_entry e = login_socket(s.before, s.port);
-  const int fd = plat::take_socket(e.fd, e.inode);
+  // A login still under way: its socket, when it is known exactly, is ended now (its connect
+  // too, when still under way); else the login ends within the library's bound and its
+  // thread logs out if it succeeded late.
+  const int fd = plat::take_new_tcp_socket(s.before, s.port);
   plat::shutdown_socket(fd);
   plat::close_descriptor(fd);
 }

@@ -1,6 +1,6 @@
-// The wire's Cancel ends exactly the connection its wait is for, whatever address was typed
-// and whatever else the process holds, and the next login never waits behind it; a failed
-// login or statement says why from the library's cause.
+// The wire's Cancel ends exactly the connection its wait is for, whatever address was typed,
+// whether the system allows pidfds and whatever else the process holds, and the next login
+// never waits behind it; a failed login or statement says why from the library's cause.
 //
 // Against a server of this test that listens with a chosen backlog and does one thing per
 // connection. Every row also holds a connection of the test's own to the same server, opened
@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/socket.h"
+#include "platform/socket_probe.h"
 #include "query/wire.h"
 #include "tests/peer/peer_wire.h"
 #include "tests/peer/test_peer.h"
@@ -233,6 +234,36 @@ void clear_quit() {
 
 enum class action { none, cancel, quit };
 
+// Where pidfds are refused, as a seccomp filter or an older kernel refuses them.
+enum class pidfds { allowed, open_refused, getfd_refused };
+
+int refused_open(int, unsigned) {
+  errno = ENOSYS;
+  return -1;
+}
+int refused_getfd(int, int, unsigned) {
+  errno = EPERM;
+  return -1;
+}
+
+// The pidfd calls as given, for the scope.
+class pidfds_as {
+ public:
+  explicit pidfds_as(pidfds p) : saved_(plat::use_pidfd_calls(calls(p))) {}
+  ~pidfds_as() { plat::use_pidfd_calls(saved_); }
+  pidfds_as(const pidfds_as&) = delete;
+  pidfds_as& operator=(const pidfds_as&) = delete;
+
+ private:
+  static plat::pidfd_calls calls(pidfds p) {
+    plat::pidfd_calls c = plat::system_pidfd_calls();
+    if (p == pidfds::open_refused) c.open = refused_open;
+    if (p == pidfds::getfd_refused) c.getfd = refused_getfd;
+    return c;
+  }
+  plat::pidfd_calls saved_;
+};
+
 }  // namespace
 
 class wire_cancel_test : public QObject {
@@ -250,6 +281,7 @@ class wire_cancel_test : public QObject {
     QTest::addColumn<int>("how");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("pids");
     const QString closed = QStringLiteral("the server closed the connection");
     const QString unreadable = QStringLiteral("the server's reply could not be read");
     const auto cancelled = int(ruv::wire_result::cancelled);
@@ -257,21 +289,26 @@ class wire_cancel_test : public QObject {
     for (const char* address : {"127.0.0.1", "0.0.0.0"}) {
       for (action how : {action::cancel, action::quit}) {
         const char* h = how == action::cancel ? "cancel" : "quit";
-        QTest::addRow("%s login before its connect completes, %s", address, h)
-            << QByteArray(address) << int(scene::before_connect) << int(how) << cancelled << QString();
-        QTest::addRow("%s login without an answer, %s", address, h)
-            << QByteArray(address) << int(scene::silent_login) << int(how) << cancelled << QString();
-        QTest::addRow("%s statement without an answer, %s", address, h)
-            << QByteArray(address) << int(scene::statement_stalled) << int(how) << cancelled << QString();
+        for (pidfds p : {pidfds::allowed, pidfds::open_refused, pidfds::getfd_refused}) {
+          const char* ps = p == pidfds::allowed        ? ""
+                           : p == pidfds::open_refused ? ", pidfd_open refused"
+                                                       : ", pidfd_getfd refused";
+          QTest::addRow("%s login before its connect completes, %s%s", address, h, ps)
+              << QByteArray(address) << int(scene::before_connect) << int(how) << cancelled << QString() << int(p);
+          QTest::addRow("%s login without an answer, %s%s", address, h, ps)
+              << QByteArray(address) << int(scene::silent_login) << int(how) << cancelled << QString() << int(p);
+          QTest::addRow("%s statement without an answer, %s%s", address, h, ps)
+              << QByteArray(address) << int(scene::statement_stalled) << int(how) << cancelled << QString() << int(p);
+        }
       }
       QTest::addRow("%s login closed after the send", address)
-          << QByteArray(address) << int(scene::login_closed) << int(action::none) << lost << closed;
+          << QByteArray(address) << int(scene::login_closed) << int(action::none) << lost << closed << int(pidfds::allowed);
       QTest::addRow("%s login answered with a zero-length frame", address)
-          << QByteArray(address) << int(scene::login_zero_frame) << int(action::none) << lost << unreadable;
+          << QByteArray(address) << int(scene::login_zero_frame) << int(action::none) << lost << unreadable << int(pidfds::allowed);
       QTest::addRow("%s login answered with two frames", address)
-          << QByteArray(address) << int(scene::login_two_frames) << int(action::none) << lost << unreadable;
+          << QByteArray(address) << int(scene::login_two_frames) << int(action::none) << lost << unreadable << int(pidfds::allowed);
       QTest::addRow("%s statement closed after the send", address)
-          << QByteArray(address) << int(scene::statement_closed) << int(action::none) << lost << closed;
+          << QByteArray(address) << int(scene::statement_closed) << int(action::none) << lost << closed << int(pidfds::allowed);
     }
   }
   void cancel_ends_exactly_the_waited_connection() {
@@ -280,7 +317,9 @@ class wire_cancel_test : public QObject {
     QFETCH(int, how);
     QFETCH(int, result);
     QFETCH(QString, reason);
+    QFETCH(int, pids);
     watchdog dog("cancel_ends_exactly_the_waited_connection");
+    const pidfds_as pidfd_calls(static_cast<pidfds>(pids));
     const auto s = scene(where);
     scripted_server srv(s);
     // The test's own connection to the same server; in the first scene it fills the backlog,

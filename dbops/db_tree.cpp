@@ -30,12 +30,10 @@ void first_column(const datas* d, name_vector& out) {
 }
 
 // Runs one statement quietly, its log entry added to `log`; the reply, or null.
-datas* run_quiet(db_ctx* ctx, const string& sql, string& log) {
+datas* run_quiet(db_ctx* ctx, const string& sql, log_gather& log) {
   string entry;
   datas* d = exec_logged(ctx, sql, entry, true);
-  const kk::u64 at_end = log.size;
-  kk::adt::string::resize(log, at_end + entry.size);
-  if (entry.size) std::memcpy(log.data + at_end, entry.data, entry.size);
+  log.add(entry);
   return d;
 }
 
@@ -52,10 +50,10 @@ void db_catalogue::clear() {
 }
 
 bool read_catalogue(db_ctx* ctx, db_catalogue& out) {
-  string log;
+  log_gather log;
   datas* tables = run_quiet(ctx, kk::adt::string_from_cstr("show tables;"), log);
   if (!tables) {
-    log_prepend(ctx, log);
+    log.flush(ctx);
     return false;
   }
   db_catalogue fresh;
@@ -73,7 +71,7 @@ bool read_catalogue(db_ctx* ctx, db_catalogue& out) {
     }
     if (fresh.field_cache.insert(table, std::move(fields))) ++fresh.field_cache_count;
   }
-  log_prepend(ctx, log);
+  log.flush(ctx);
   out.clear();
   out.table_names = std::move(fresh.table_names);
   out.field_cache = std::move(fresh.field_cache);

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QStringList>
-#include <cstring>
 
 #include "ui_base/seams.h"
 #include "ui_base/utf8.h"
@@ -17,18 +16,6 @@
 namespace {
 
 constexpr int flush_every = 8192;
-
-void append(kk::adt::string::string& to, const kk::adt::string::string& what) {
-  const kk::u64 at = to.size;
-  kk::adt::string::resize(to, at + what.size);
-  if (what.size) std::memcpy(to.data + at, what.data, what.size);
-}
-
-void flush(db_ctx* ctx, kk::adt::string::string& pending) {
-  if (pending.size == 0) return;
-  log_prepend(ctx, pending);
-  pending.resize(0);
-}
 
 }  // namespace
 
@@ -49,7 +36,7 @@ bool split_script_statements(const kk::adt::string::string& text, QStringList& s
 
 script_run_result run_statements(db_ctx* ctx, QWidget* parent, const QStringList& statements,
                                  ruv::table_set* changed) {
-  kk::adt::string::string pending;
+  log_gather pending;
   for (int i = 0; i < statements.size(); ++i) {
     kk::adt::string::string entry;
     const kk::adt::string::string text = utf8_bytes(statements[i]);
@@ -61,17 +48,17 @@ script_run_result run_statements(db_ctx* ctx, QWidget* parent, const QStringList
       changed->add(ruv::tables_changed_by(text.view()));
     if (!ok) {
       // The failing statement's entry belongs to the user's record too.
-      append(pending, entry);
-      flush(ctx, pending);
+      pending.add(entry);
+      pending.flush(ctx);
       // A connection that ended meanwhile (lost, cancelled) is told once, by its own notice.
       if (!ruv::wire_last().connection_ended())
         ruv::information(parent, window_texts::tr("execute infomation"), window_texts::tr("the sql \"%1\" execute failed!").arg(statements[i]));
       return script_run_result::failed;
     }
-    if (i % flush_every == 0) flush(ctx, pending);
-    append(pending, entry);
+    if (i % flush_every == 0) pending.flush(ctx);
+    pending.add(entry);
   }
-  flush(ctx, pending);
+  pending.flush(ctx);
   ruv::information(parent, window_texts::tr("execute infomation"), window_texts::tr("the sql execute sussesful total!"));
   return script_run_result::completed;
 }

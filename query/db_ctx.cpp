@@ -182,6 +182,34 @@ void log_prepend(db_ctx* ctx, const string& entry) {
   pane->setHtml(QString::fromUtf8(entry.data, int(entry.size)) + html);
 }
 
+void log_gather::add(const string& entry) {
+  append(bytes_, entry.data, entry.size);
+  ends_.push_back(bytes_.size);
+}
+
+string log_gather::take() {
+  string out;
+  if (bytes_.size) {
+    out.resize(bytes_.size);
+    char* w = out.data;
+    for (kk::u64 i = ends_.size; i-- > 0;) {
+      const kk::u64 begin = i ? ends_.data[i - 1] : 0;
+      const kk::u64 n = ends_.data[i] - begin;
+      if (n) std::memcpy(w, bytes_.data + begin, n);
+      w += n;
+    }
+  }
+  bytes_.free();
+  ends_.free();
+  return out;
+}
+
+void log_gather::flush(db_ctx* ctx) {
+  if (ends_.size == 0) return;
+  const string block = take();
+  if (block.size) log_prepend(ctx, block);
+}
+
 query_outcome exec_query_outcome(db_ctx* ctx, const string& sql, text_list& names, variant_rows& rows,
                                  text_list& types, string& entry_out, bool quiet, kk::adt::vector<kk::u64>* row_ids) {
   datas* result = exec_logged(ctx, sql, entry_out, quiet);

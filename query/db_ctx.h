@@ -66,6 +66,23 @@ bool exec_logged_read(db_ctx* ctx, const kk::adt::string::string& sql, kk::adt::
 // to its newest eighth when its HTML passed log_limit characters.
 void log_prepend(db_ctx* ctx, const kk::adt::string::string& entry);
 
+// The entries of a run gathered quietly, to be put on the log together (every so many
+// statements and at the end): newest first within the block too, as on the whole pane.
+class log_gather {
+ public:
+  // Adds the entry of the statement run last.
+  void add(const kk::adt::string::string& entry);
+  kk::u64 count() const { return ends_.size; }
+  // The gathered entries, the newest first, back to back; the gatherer is empty after.
+  kk::adt::string::string take();
+  // log_prepend of take() when something was gathered.
+  void flush(db_ctx* ctx);
+
+ private:
+  kk::adt::string::string bytes_;   // the entries in the order they were added
+  kk::adt::vector<kk::u64> ends_;   // where each ends in bytes_
+};
+
 enum class query_outcome { failed, not_converted, ok };
 
 // exec_logged, then the result converted into names, rows, types (and row ids when given).

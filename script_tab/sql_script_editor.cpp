@@ -47,13 +47,6 @@ constexpr kk::u64 log_batch = 8192;
 kk::adt::string::string bytes_of(const QByteArray& b) { return kk::adt::string_from_bytes(b.constData(), static_cast<kk::u64>(b.size())); }
 QString qstr(const kk::adt::string::string& s) { return QString::fromUtf8(s.data ? s.data : "", static_cast<int>(s.size)); }
 
-void append(kk::adt::string::string& to, const kk::adt::string::string& from) {
-  if (from.size == 0) return;
-  const kk::u64 at = to.size;
-  char* p = to.resize(at + from.size);
-  std::memcpy(p + at, from.data, from.size);
-}
-
 // Blanks as the grammar reads them: space and 0x09 to 0x0c.
 bool is_blank(char c) noexcept { return c == ' ' || (c >= 0x09 && c <= 0x0c); }
 
@@ -290,11 +283,11 @@ void sql_script_editor::complete() {
 
 // ---- runs ------------------------------------------------------------------------------------
 
-void sql_script_editor::flush(kk::adt::string::string& gathered) {
-  if (gathered.size == 0) return;
-  if (log_sink_) log_sink_(gathered);
-  else log_prepend(ctx_, gathered);
-  gathered.free();
+void sql_script_editor::flush(log_gather& gathered) {
+  if (gathered.count() == 0) return;
+  const kk::adt::string::string block = gathered.take();
+  if (log_sink_) log_sink_(block);
+  else log_prepend(ctx_, block);
 }
 
 void sql_script_editor::exec_sql() {
@@ -390,7 +383,7 @@ void sql_script_editor::add_result(::tab_data_model* model, const kk::adt::strin
 
 bool sql_script_editor::exec(const statement_list& statements) {
   return slot_guard<bool>("exec", false, [&]() -> bool {
-    kk::adt::string::string gathered;
+    log_gather gathered;
     // What the run may have changed, told once at its end (the views of those tables follow).
     table_set changed;
     auto tell_changed = [&] {
@@ -409,7 +402,7 @@ bool sql_script_editor::exec(const statement_list& statements) {
           changed.add(tables_changed_by(s.view()));
         delete model;
         // The refused statement's entry goes with those before it: the log is the record.
-        append(gathered, entry);
+        gathered.add(entry);
         flush(gathered);
         // A connection that ended meanwhile (lost, cancelled) is told once, by its own notice.
         if (!ruv::wire_last().connection_ended())
@@ -422,7 +415,7 @@ bool sql_script_editor::exec(const statement_list& statements) {
       changed.add(tables_changed_by(s.view()));
       if (model->columnCount() == 0) delete model;
       else add_result(model, s);
-      append(gathered, entry);
+      gathered.add(entry);
     }
     flush(gathered);
     information(this, tr("execute infomation"), tr("the sql execute sussesful total!"));

@@ -13,6 +13,7 @@
 #include "query/changed_tables.h"
 
 class db_ctx;
+class log_gather;
 class tab_data_model;
 class QAction;
 class QTabWidget;
@@ -96,7 +97,7 @@ class sql_script_editor : public QWidget {
   void run_piece(const QByteArray& source);
   void add_result(::tab_data_model* model, const kk::adt::string::string& statement);
   void forward_mouse(QMouseEvent* e);
-  void flush(kk::adt::string::string& gathered);
+  void flush(log_gather& gathered);
   // The area's view handed to the gutter and the editor.
   void show_view();
   // The editor's least size: the view beside the gutter.

@@ -100,7 +100,10 @@ void db_tree_test::catalogue_read_with_quiet_statements_logged_once() {
   QCOMPARE(fields_of(cat, "my t"), QStringList{});
   const QString text = log.toPlainText();
   QCOMPARE(text.count("execute sql:"), 4);
-  QVERIFY(text.indexOf("show tables;") < text.indexOf("fields_of [my t];"));
+  // Newest first, as every entry of the pane.
+  const int third = text.indexOf("fields_of t1;"), second = text.indexOf("fields_of [my t];");
+  const int first = text.lastIndexOf("fields_of t1;"), show = text.indexOf("show tables;");
+  QVERIFY(third >= 0 && third < second && second < first && first < show);
   QCOMPARE(text.count("failed"), 1);
   QVERIFY(changes <= 2);  // one update of the pane (a clear and a set at most), not one per statement
 }

@@ -2,6 +2,7 @@
 // and the boxes.
 #include <QFile>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -124,11 +125,17 @@ void script_run_test::log_updated_every_8192_statements() {
     for (int i = 0; i < 8192 + extra; ++i) text += "truncate table t" + QByteArray::number(i) + ";\n";
     QCOMPARE(f.run(text), script_run_result::completed);
     QCOMPARE(f.srv.statements().size(), 8192 + extra);
-    // The newest block stands on top, its entries oldest first: 8192 statements are one
-    // block; the 8193rd is a block of its own.
+    // 8192 statements are one block, the 8193rd a block of its own; the pane is newest
+    // first across the blocks and within each: every statement once, the last on top.
     const QString shown = f.log.toPlainText();
-    QCOMPARE(shown.indexOf("truncate table t"), shown.indexOf(extra ? "truncate table t8192;" : "truncate table t0;"));
-    if (extra == 0) QCOMPARE(f.shown_entries(), 8192);  // each once
+    const QRegularExpression statement("truncate table t(\\d+);");
+    QList<int> order;
+    for (auto m = statement.globalMatch(shown); m.hasNext();) order << m.next().captured(1).toInt();
+    // (The second block's update cuts the pane to its newest eighth first: what is left of the
+    // first block is its newest part.)
+    if (extra == 0) QCOMPARE(order.size(), 8192);
+    QVERIFY(order.size() > 1000);
+    for (int i = 0; i < order.size(); ++i) QCOMPARE(order[i], 8192 + extra - 1 - i);
   }
 }
 

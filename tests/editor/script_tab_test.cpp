@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTableView>
 #include "query/wire.h"
 #include "dataview/search_tab_dlg.h"
@@ -294,16 +295,23 @@ class script_tab_test : public QObject {
     QVERIFY2(f.flushed[0].contains("select *&#8232;    from t&#8232;    where a == 5;"), f.flushed[0].constData());
   }
 
+  // Each batch is newest first, as the pane is: the batches put on top one after the other
+  // leave every statement in order, the last on top.
   void log_is_written_in_batches_of_8192() {
     fixture f;
     QByteArray script;
-    for (int i = 0; i < 8193; ++i) script += "insert into t (a) values (1);\n";
+    for (int i = 0; i < 8194; ++i) script += "insert into t (a) values (" + QByteArray::number(i) + ");\n";
     auto t = f.tab(script);
     t->exec_sql();
     QCOMPARE(f.prompt.last_text(), QString("the sql execute sussesful total!"));
     QCOMPARE(f.flushed.size(), size_t(2));
     QCOMPARE(occurrences(f.flushed[0], "insert into"), 8192);
-    QCOMPARE(occurrences(f.flushed[1], "insert into"), 1);
+    QCOMPARE(occurrences(f.flushed[1], "insert into"), 2);
+    const QString pane = QString::fromUtf8(f.flushed[1] + f.flushed[0]);  // the newer batch on top
+    const QRegularExpression value("values \\((\\d+)\\);");
+    int expected = 8193;
+    for (auto m = value.globalMatch(pane); m.hasNext(); --expected) QCOMPARE(m.next().captured(1).toInt(), expected);
+    QCOMPARE(expected, -1);
     QCOMPARE(t->result_tabs()->count(), 0);  // no columns, no views
   }
 

@@ -196,6 +196,30 @@ TEST(log_prepend, many_entries_at_once_keep_their_order) {
   EXPECT_TRUE(pane.toPlainText().startsWith("first\nsecond\nold")) << pane.toPlainText().toStdString();
 }
 
+// Entries gathered by a run go on the pane newest first, within a block as across blocks.
+TEST(log_gather, a_block_is_newest_first) {
+  QTextEdit pane;
+  db_ctx ctx(str("db"), &pane);
+  log_gather run;
+  EXPECT_EQ(run.take().size, 0u);
+  run.flush(&ctx);
+  EXPECT_EQ(pane.toPlainText(), QString()) << "nothing gathered, nothing put";
+  const char* const cases[][2] = {{"<p>1</p>", "<p>22</p>"}, {"", "<p>3</p>"}, {"<p>4</p>", ""}};
+  run.add(str("<p>0</p>"));
+  for (const auto& c : cases) {
+    run.add(str(c[0]));
+    run.add(str(c[1]));
+  }
+  EXPECT_EQ(run.count(), 7u);
+  EXPECT_EQ(std::string(run.take().data), "<p>4</p><p>3</p><p>22</p><p>1</p><p>0</p>");
+  EXPECT_EQ(run.count(), 0u);
+  for (int block = 0; block < 2; ++block) {
+    for (int i = 0; i < 3; ++i) run.add(str(("<p>" + std::to_string(block * 3 + i) + "</p>").c_str()));
+    run.flush(&ctx);
+  }
+  EXPECT_EQ(pane.toPlainText().trimmed(), QString("5\n4\n3\n2\n1\n0"));
+}
+
 TEST(db_ctx_close, logs_out) {
   server srv;
   db_ctx ctx(str("ruv_mdb"), nullptr);

@@ -932,9 +932,9 @@ void main_window_db_test::script_file_runs() {
   QCOMPARE(f.boxes(), QStringList{"execute infomation | the sql \"drop table nope;\" execute failed!"});
   QCOMPARE(f.refreshes(), 0);
   const QString log = f.ui()->textEdit->toPlainText();
-  // The run's block stands on top (newest first), its entries oldest first.
-  QVERIFY(log.indexOf("truncate table s;") < log.indexOf("drop table nope;"));
-  QVERIFY(log.indexOf("drop table nope;") < log.indexOf("create table s"));
+  // Newest first: the failed statement on top, then the one before it, then the earlier run.
+  QVERIFY(log.indexOf("drop table nope;") < log.indexOf("truncate table s;"));
+  QVERIFY(log.indexOf("truncate table s;") < log.indexOf("create table s"));
   QVERIFY(log.contains("failed"));
   QVERIFY(f.db.table("s")->rows.empty());
 

@@ -2,24 +2,29 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPainterPath>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QGlyphRun>
 #include <QStaticText>
 #include <QTextLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <unordered_map>
 
 #include "adt/text.h"
 #include "ui_base/dialogs.h"
+#include "ui_base/seams.h"
 #include "ui_base/slot_guard.h"
 #include "ui_base/sys_config.h"
 #include "editor/doc_search.h"
@@ -429,7 +434,9 @@ void editor::print() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setResolution(1200);
   QPrintDialog dlg(&printer, this);
-  if (run_dialog(dlg) == QDialog::Accepted) print_to(printer);
+  if (run_dialog(dlg) != QDialog::Accepted) return;
+  if (!print_to(printer) && printer.printerState() == QPrinter::Error)
+    warning(this, tr("print"), tr("the printer could not be started."));
 }
 
 void editor::saved() { doc_set_saved(doc_); }
@@ -954,6 +961,12 @@ bool editor::highlighting_on() const {
 }
 
 lang::char_style& editor::char_format(lang::char_style& out, i32 offset) {
+  token_style(out, offset);
+  if (doc_in_selection(doc_, offset)) lang::mark_selected(out, doc_in_mark(doc_, offset));
+  return out;
+}
+
+lang::char_style& editor::token_style(lang::char_style& out, i32 offset) {
   lang::token_class c = lang::token_class::default_text;
   if (parse_is_current()) {
     const u64 at = static_cast<u64>(offset);
@@ -970,7 +983,6 @@ lang::char_style& editor::char_format(lang::char_style& out, i32 offset) {
     out = class_styles_[static_cast<std::size_t>(c)];  // read from the configuration when the paint began
   else
     lang::class_style(out, sys_config, c);
-  if (doc_in_selection(doc_, offset)) lang::mark_selected(out, doc_in_mark(doc_, offset));
   return out;
 }
 
@@ -987,26 +999,74 @@ void editor::paint_text(QPainter& p) {
 }
 
 void editor::paint_lines(QPainter& p, u64 first, u64 last, i64 y_top, int x_left, int width, bool highlight) {
+  lines();
+  if (first >= layout_.count()) return;
+  last = std::min<u64>(last, layout_.count());
+  flow f;
+  f.from = layout_.starts()[first];
+  f.to = last < layout_.count() ? layout_.starts()[last] : doc_.text.size;
+  f.y_top = y_top;
+  f.x_left = x_left;
+  f.width = width;
+  f.highlight = highlight;
+  paint_flow(p, f);
+}
+
+namespace {
+
+// On paper a row holds at most `wrap` cells: a code point that would pass it begins the next
+// row, unless it is the first of its row or a line's end (which draws nothing there).
+bool wraps_before(i64 cell, int cells, int wrap, char c) noexcept {
+  return wrap > 0 && cell > 0 && c != '\n' && cell + cells > wrap;
+}
+
+// The mark of a continued row in the margin cell r: a hooked arrow, drawn (not a character)
+// so that the text read back from the paper is the script's own.
+void paint_continuation_mark(QPainter& p, const QRectF& r) {
+  p.save();
+  QPen pen(QColor(90, 90, 90));
+  pen.setWidthF(std::max(1.0, r.height() / 12));
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  p.setPen(pen);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const double x0 = r.x() + r.width() * 0.25, x1 = r.x() + r.width() * 0.8;
+  const double y0 = r.y() + r.height() * 0.25, y1 = r.y() + r.height() * 0.6;
+  const double head = r.height() * 0.18;
+  QPainterPath path(QPointF(x0, y0));
+  path.lineTo(x0, y1);
+  path.lineTo(x1, y1);
+  path.moveTo(x1 - head, y1 - head);
+  path.lineTo(x1, y1);
+  path.lineTo(x1 - head, y1 + head);
+  p.drawPath(path);
+  p.restore();
+}
+
+}  // namespace
+
+void editor::paint_flow(QPainter& p, const flow& f) {
   p.setRenderHint(QPainter::TextAntialiasing, true);
   p.setPen(Qt::black);
   lines();
-  if (first >= layout_.count()) return;
   // The lines are drawn from a y of 0 under a translation: the raster engine drops text
   // drawn at coordinates past about 8.4 million pixels, which a tall text's widget reaches.
   p.save();
-  p.translate(0, static_cast<qreal>(y_top));
+  p.translate(0, static_cast<qreal>(f.y_top));
   struct restore_painter {
     QPainter& p;
     ~restore_painter() { p.restore(); }
   } restore{p};
-  last = std::min<u64>(last, layout_.count());
   const int lh = line_height();
   const int cw = cell_width();
   const char* text = doc_.text.data;
   const char* end = text + doc_.text.size;
-  const u64 from = layout_.starts()[first];
-  const u64 to = last < layout_.count() ? layout_.starts()[last] : doc_.text.size;
-  const bool show_space = sys_config.show_space != 0;
+  const u64 from = std::min<u64>(f.from, doc_.text.size);
+  const u64 to = std::min<u64>(f.to, doc_.text.size);
+  const int x_left = f.x_left, width = f.width;
+  const bool highlight = f.highlight;
+  // The screen's marks (whitespace symbols, selections, search matches) stay off the paper.
+  const bool show_space = !f.paper && sys_config.show_space != 0;
   for (int c = 0; c < lang::token_class_count; ++c)
     class_styles_[static_cast<std::size_t>(c)] = lang::class_style(sys_config, static_cast<lang::token_class>(c));
   painting_ = true;
@@ -1077,9 +1137,13 @@ void editor::paint_lines(QPainter& p, u64 first, u64 last, i64 y_top, int x_left
   if (glyph_cache_.size() >= 32) glyph_cache_.clear();
   apply(plain);
 
-  u64 line = first;
+  u64 line = layout_.line_of(from);
   u64 next_start = line + 1 < layout_.count() ? layout_.starts()[line + 1] : ~u64(0);
   i64 cell = 0;
+  i64 row = 0;
+  const auto continued = [&] { paint_continuation_mark(p, QRectF(-f.margin, static_cast<double>(row * lh), f.margin, lh)); };
+  // A page that begins inside a line goes on with it.
+  if (f.wrap > 0 && from < to && from != layout_.starts()[line]) continued();
   for (u64 at = from; at < to;) {
     const char* c = text + at;
     u32 cp;
@@ -1087,17 +1151,24 @@ void editor::paint_lines(QPainter& p, u64 first, u64 last, i64 y_top, int x_left
     const int bytes = n > 0 ? n : 1;
     const int cells = n > 1 ? 2 : 1;
     if (n <= 0) cp = 0xFFFD;  // a malformed byte paints as the replacement character
+    if (wraps_before(cell, cells, f.wrap, *c)) {
+      ++row;
+      cell = 0;
+      continued();
+    }
     // Cells are at their own x: the widget itself is moved by the horizontal scroll, and
     // [x_left, x_left + width) is only the part of it worth drawing.
     const i64 x = cell * cw;
     if (x + static_cast<i64>(cells) * cw > x_left && x < static_cast<i64>(x_left) + width) {
-      const i64 y = static_cast<i64>(line - first) * lh;
+      const i64 y = row * lh;
       const QRect r(static_cast<int>(x), static_cast<int>(y), cells * cw, lh);
       const i32 off = static_cast<i32>(at);
-      const bool sel = in_ranges(doc_.selections, si, off);
-      const bool mark = in_ranges(doc_.marks, mi, off);
+      const bool sel = !f.paper && in_ranges(doc_.selections, si, off);
+      const bool mark = !f.paper && in_ranges(doc_.marks, mi, off);
       if (sel || mark) p.fillRect(r, sel && mark ? both_bg : sel ? sel_bg : mark_bg);
-      if (highlight)
+      if (highlight && f.paper)
+        token_style(style, off);
+      else if (highlight)
         char_format(style, off);
       else
         style = plain;
@@ -1108,6 +1179,9 @@ void editor::paint_lines(QPainter& p, u64 first, u64 last, i64 y_top, int x_left
         glyph = 0x2B1D, faint = true;
       } else if (cp == '\n') {
         glyph = 0x21B4, faint = true;
+        if (f.paper) glyph = ' ';
+      } else if (f.paper && cp == '\t') {
+        glyph = ' ';  // a tab's control picture is the screen's whitespace mark too
       } else if (cp < 32) {
         glyph = 0x2400 + cp;
       } else if (cp == 127) {
@@ -1148,6 +1222,7 @@ void editor::paint_lines(QPainter& p, u64 first, u64 last, i64 y_top, int x_left
     at += static_cast<u64>(bytes);
     if (at == next_start) {
       ++line;
+      ++row;
       cell = 0;
       next_start = line + 1 < layout_.count() ? layout_.starts()[line + 1] : ~u64(0);
     }
@@ -1198,21 +1273,92 @@ void editor::paintEvent(QPaintEvent*) {
   });
 }
 
-void editor::print_to(QPrinter& printer) {
+std::vector<u64> editor::page_starts(int wrap, u64 rows) const {
+  std::vector<u64> out{0};
+  rows = std::max<u64>(rows, 1);
+  const char* text = doc_.text.data;
+  const u64 size = doc_.text.size;
+  u64 row = 0;
+  i64 cell = 0;
+  const auto next_row = [&](u64 at) {
+    cell = 0;
+    if (++row % rows == 0) out.push_back(at);
+  };
+  // The same rows as paint_flow makes; the empty line after a final line feed makes none.
+  for (u64 at = 0; at < size;) {
+    const grid_step g = grid_step_at(text + at, text + size);
+    if (wraps_before(cell, g.cells, wrap, text[at])) next_row(at);
+    cell += g.cells;
+    const bool line_end = text[at] == '\n';
+    at += static_cast<u64>(g.bytes);
+    if (line_end && at < size) next_row(at);
+  }
+  return out;
+}
+
+bool editor::print_to(QPrinter& printer) {
   QPainter p;
-  if (!p.begin(&printer)) return;
+  if (!p.begin(&printer)) return false;
   // Screen pixels of the grid scaled to the printer's resolution.
   const double scale = static_cast<double>(printer.resolution()) / std::max(1, logicalDpiY());
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
   const int lh = line_height();
+  const int cw = cell_width();
   const u64 per_page = std::max<u64>(1, static_cast<u64>(page.height() / scale) / static_cast<u64>(lh));
-  const int width = static_cast<int>(page.width() / scale);
+  // Two cells on the left hold the marks of continued rows.
+  const int margin = 2 * cw;
+  const int wrap = std::max(2, (static_cast<int>(page.width() / scale) - margin) / cw);
+  const std::vector<u64> pages = page_starts(wrap, per_page);
+  const int count = static_cast<int>(std::min<std::size_t>(pages.size(), INT_MAX));
+  const u64 revision = doc_.revision;
+  const bool highlight = highlighting_on();
   p.scale(scale, scale);
-  for (u64 first = 0; first < lines().count(); first += per_page) {
-    if (first > 0) printer.newPage();
-    paint_lines(p, first, first + per_page, 0, 0, width, highlighting_on());
+  p.translate(margin, 0);
+  // A long print shows how far it is and can be cancelled; the window paints meanwhile (the
+  // dialog is window modal: the text cannot change under the print).
+  QPointer<editor> alive(this);
+  QPointer<QProgressDialog> progress;
+  if (count >= progress_pages) {
+    progress = new QProgressDialog(tr("printing page %1 of %2").arg(1).arg(count), tr("Cancel"), 0, count, this);
+    progress->setWindowTitle(tr("print"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setValue(0);
+    progress->show();
   }
+  bool whole = true;
+  for (int i = 0; i < count; ++i) {
+    if (progress) {
+      progress->setLabelText(tr("printing page %1 of %2").arg(i + 1).arg(count));
+      progress->setValue(i);
+      QCoreApplication::processEvents();
+      if (!alive || !progress || progress->wasCanceled() || doc_.revision != revision) {
+        whole = false;
+        break;
+      }
+    }
+    if (i > 0 && !printer.newPage()) {
+      whole = false;
+      break;
+    }
+    flow f;
+    f.from = pages[static_cast<std::size_t>(i)];
+    f.to = i + 1 < count ? pages[static_cast<std::size_t>(i) + 1] : doc_.text.size;
+    f.width = wrap * cw;
+    f.highlight = highlight;
+    f.paper = true;
+    f.wrap = wrap;
+    f.margin = margin;
+    paint_flow(p, f);
+  }
+  delete progress;
+  if (!whole) printer.abort();
   p.end();
+  // A file printer cannot abort: the pages made so far are no print of the text.
+  if (!whole && !printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
+  return whole;
 }
 
 }  // namespace ruv

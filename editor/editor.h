@@ -160,13 +160,23 @@ class editor : public QWidget {
   // Lines [first, last) painted with the line `first` at y_top; each cell at its own x, and
   // only the cells that reach into [x_left, x_left + width) (the part of the widget in view).
   void paint_lines(QPainter& p, u64 first, u64 last, i64 y_top, int x_left, int width, bool highlight);
-  // The whole text on as many pages as it needs, at the printer's resolution.
-  void print_to(QPrinter& printer);
+  // The whole text on as many pages as it needs, at the printer's resolution: a line wider
+  // than the page goes on in the next row, marked in the margin; the screen's whitespace
+  // symbols, selections and search marks stay off the paper. From progress_pages pages on, a
+  // progress dialog shows the pages printed and the window keeps painting; its Cancel
+  // aborts the print. False when the print did not run to its end.
+  bool print_to(QPrinter& printer);
+  static constexpr int progress_pages = 5;
+  // The offsets where the pages begin when rows hold `wrap` cells (0: a row per line) and a
+  // page `rows` rows; one page for an empty text.
+  std::vector<u64> page_starts(int wrap, u64 rows) const;
   // Whether painting asks for token styles now (by size and edit quiet).
   bool highlighting_on() const;
   // The style of the character at offset: its token class, white when selected, black
   // when selected and also a search mark.
   virtual lang::char_style& char_format(lang::char_style& out, i32 offset);
+  // The style of the character's token class alone, as printed.
+  lang::char_style& token_style(lang::char_style& out, i32 offset);
 
   // Parse state.
   const lang::script_parse& parse() const { return parse_; }
@@ -229,6 +239,19 @@ class editor : public QWidget {
   enum : int { drag = 0, extending = 1, idle = 2 };
 
   bool insert_typed(const QByteArray& utf8);
+  // What paint_flow paints: the bytes [from, to), a row per line at y_top and down, cells
+  // reaching into [x_left, x_left + width). On paper: rows of at most `wrap` cells (0: no
+  // wrap), a continued row marked in the `margin` pixels left of x = 0, no screen marks.
+  struct flow {
+    u64 from = 0, to = 0;
+    i64 y_top = 0;
+    int x_left = 0, width = 0;
+    bool highlight = false;
+    bool paper = false;
+    int wrap = 0;
+    int margin = 0;
+  };
+  void paint_flow(QPainter& p, const flow& f);
   void open_search(bool replace_mode);
   struct grid {
     int point_size, cell_width, line_height;

@@ -1711,6 +1711,22 @@ Recharger la table pour voir ce que le serveur détient (les modifications non a
         <source>find text in current windows</source>
         <translation>rechercher du texte dans les fenêtres courantes</translation>
     </message>
+    <message>
+        <source>print</source>
+        <translation>imprimer</translation>
+    </message>
+    <message>
+        <source>the printer could not be started.</source>
+        <translation>l'imprimante n'a pas pu être démarrée.</translation>
+    </message>
+    <message>
+        <source>printing page %1 of %2</source>
+        <translation>impression de la page %1 sur %2</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
 </context>
 <context>
     <name>ruv::search_dlg</name>

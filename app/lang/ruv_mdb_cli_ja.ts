@@ -1711,6 +1711,22 @@ reload the table to see what the server holds (the edits not applied are dropped
         <source>find text in current windows</source>
         <translation>現在のウィンドウでテキストを検索</translation>
     </message>
+    <message>
+        <source>print</source>
+        <translation>印刷</translation>
+    </message>
+    <message>
+        <source>the printer could not be started.</source>
+        <translation>プリンターを開始できませんでした。</translation>
+    </message>
+    <message>
+        <source>printing page %1 of %2</source>
+        <translation>%2 ページ中 %1 ページを印刷中</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
 </context>
 <context>
     <name>ruv::search_dlg</name>

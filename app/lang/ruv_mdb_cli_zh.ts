@@ -1711,6 +1711,22 @@ reload the table to see what the server holds (the edits not applied are dropped
         <source>find text in current windows</source>
         <translation>在当前窗口中查找文本</translation>
     </message>
+    <message>
+        <source>print</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>the printer could not be started.</source>
+        <translation>无法启动打印机。</translation>
+    </message>
+    <message>
+        <source>printing page %1 of %2</source>
+        <translation>正在打印第 %1 页，共 %2 页</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
 </context>
 <context>
     <name>ruv::search_dlg</name>

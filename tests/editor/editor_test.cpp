@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QProcess>
 #include <QRegularExpression>
@@ -22,9 +23,11 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "ui_base/sys_config.h"
+#include "editor/doc_search.h"
 #include "editor/editor.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -90,6 +93,44 @@ std::vector<pdf_word> pdf_words(const QString& pdf, int page) {
                    m.captured(4).toDouble(), m.captured(5)});
   }
   return out;
+}
+
+// Prints the editor's text through its print command, the dialog used as a person uses it:
+// the PDF file printer chosen, the file named, Print. False when the dialog was not shown.
+bool print_through_dialog(editor& e, const QString& pdf) {
+  test::scripted_dialogs dialogs;
+  dialogs.steps.push_back([&](QDialog& d) {
+    d.show();
+    QCoreApplication::processEvents();
+    auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* file = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* buttons = d.findChild<QDialogButtonBox*>();
+    if (!printers || !file || !buttons || !buttons->button(QDialogButtonBox::Ok)) return;
+    const int to_pdf = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
+    if (to_pdf < 0) return;
+    printers->setCurrentIndex(to_pdf);
+    file->setText(pdf);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+  e.print();
+  return dialogs.shown.size() == 1 && dialogs.shown[0].class_name == QStringLiteral("QPrintDialog");
+}
+
+// The pages of a PDF as pdfinfo counts them; 0 when it cannot.
+int pdf_pages(const QString& pdf) {
+  const QByteArray info = run_tool(QStringLiteral("pdfinfo"), {pdf}).value_or(QByteArray());
+  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromLatin1(info));
+  return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// A page of a PDF as a picture at 72 dpi (one pixel a point).
+QImage pdf_page_image(const QString& pdf, int page, const QString& dir) {
+  const QString n = QString::number(page);
+  const QString stem = QDir(dir).filePath(QStringLiteral("shot") + n);
+  if (!run_tool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), n,
+                                             QStringLiteral("-l"), n, QStringLiteral("-singlefile"), pdf, stem}))
+    return {};
+  return QImage(stem + QStringLiteral(".ppm"));
 }
 
 }  // namespace
@@ -831,30 +872,8 @@ class editor_test : public QObject {
     e.set_text(t);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("script.pdf"));
-    test::scripted_dialogs dialogs;
-    // The dialog as a person uses it: the PDF file printer chosen, the file named, Print.
-    dialogs.steps.push_back([&](QDialog& d) {
-      d.show();
-      QCoreApplication::processEvents();
-      auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
-      auto* file = d.findChild<QLineEdit*>(QStringLiteral("filename"));
-      auto* buttons = d.findChild<QDialogButtonBox*>();
-      if (!printers || !file || !buttons || !buttons->button(QDialogButtonBox::Ok)) return;
-      const int to_pdf = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
-      if (to_pdf < 0) return;
-      printers->setCurrentIndex(to_pdf);
-      file->setText(pdf);
-      QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    });
-    e.print();
-    QCOMPARE(dialogs.shown.size(), std::size_t(1));
-    QCOMPARE(dialogs.shown[0].class_name, QStringLiteral("QPrintDialog"));
-
-    const QByteArray info = run_tool(QStringLiteral("pdfinfo"), {pdf}).value_or(QByteArray());
-    const QRegularExpressionMatch pages_m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromLatin1(info));
-    QVERIFY2(pages_m.hasMatch(), info.constData());
-    const int pages = pages_m.captured(1).toInt();
+    QVERIFY(print_through_dialog(e, pdf));
+    const int pages = pdf_pages(pdf);
     QVERIFY(pages >= 2);
 
     // Points per screen pixel: the grid as the editor shows it, at the screen's resolution.
@@ -862,8 +881,13 @@ class editor_test : public QObject {
     const double pitch = e.line_height() * pt;
     int seen = 0, per_page = 0;
     for (int page = 1; page <= pages; ++page) {
-      const std::vector<pdf_word> words = pdf_words(pdf, page);
+      std::vector<pdf_word> words = pdf_words(pdf, page);
       QVERIFY(!words.empty());
+      // In reading order: pdftotext may hand out a column of equal words first.
+      std::stable_sort(words.begin(), words.end(), [&](const pdf_word& a, const pdf_word& b) {
+        const long ra = std::lround(a.y_min / pitch), rb = std::lround(b.y_min / pitch);
+        return ra != rb ? ra < rb : a.x_min < b.x_min;
+      });
       // The words of one printed line share their top; each line is one script line.
       std::vector<std::pair<double, QString>> lines;
       for (const pdf_word& w : words) {
@@ -936,6 +960,156 @@ class editor_test : public QObject {
     QVERIFY(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") >= 2 ||
             pdf.count("/Type /Page") - pdf.count("/Type /Pages") >= 2);
   }
+  // A line wider than the page goes on in the next printed rows, each marked in the margin;
+  // every character is printed once and in order. The screen's marks (whitespace symbols,
+  // the selection, search matches) are not printed.
+  void printing_wraps_long_lines_and_leaves_the_screen_marks() {
+    for (const char* tool : {"pdftotext", "pdfinfo", "pdftoppm"})
+      QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
+    sys_config.show_space = 1;
+    QByteArray long_line = "insert into t (a, b) values ";
+    for (int i = 0; long_line.size() < 400; ++i) long_line += "(" + QByteArray::number(i) + ", \"r" + QByteArray::number(i * 7) + "\"), ";
+    long_line.truncate(400);
+    long_line[399] = ';';
+    const QByteArray t = "select 1;\n" + long_line + "\n\tend;\n";
+    editor e;
+    e.resize(400, 300);
+    e.set_text(t);
+    doc_add_selection(e.document(), {20, 90});
+    doc_find_all(e.document(), doc_view("r1"), e.document().marks, search_plain, 0);
+    QVERIFY(!e.document().marks.empty());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("wide.pdf"));
+    QVERIFY(print_through_dialog(e, pdf));
+    QCOMPARE(pdf_pages(pdf), 1);
+
+    // Every character there, in order: the text read back is the script without its blanks.
+    const QString printed = QString::fromUtf8(run_tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).value_or(QByteArray()));
+    QString read_back = printed, expected = QString::fromUtf8(t);
+    read_back.remove(QRegularExpression(QStringLiteral("\\s")));
+    expected.remove(QRegularExpression(QStringLiteral("\\s")));
+    QCOMPARE(read_back, expected);
+    // No mark character: the space square, the middle dot, the line-end arrow, control pictures.
+    for (const QChar c : printed)
+      QVERIFY2(c != QChar(0x2B1D) && c != QChar(0xB7) && c != QChar(0x21B4) && (c.unicode() < 0x2400 || c.unicode() > 0x2426),
+               qPrintable(QString::number(c.unicode(), 16)));
+
+    // Rows as pdftotext finds them: "select 1;", the long line in several rows, "end;".
+    const double pt = 72.0 / e.logicalDpiY();
+    const double pitch = e.line_height() * pt;
+    std::vector<pdf_word> words = pdf_words(pdf, 1);
+    std::map<long, std::pair<double, double>> rows;  // row -> its top and bottom in points
+    double text_left = 1e9;
+    for (const pdf_word& w : words) {
+      auto [it, fresh] = rows.emplace(std::lround(w.y_min / pitch), std::make_pair(w.y_min, w.y_max));
+      if (!fresh) it->second = {std::min(it->second.first, w.y_min), std::max(it->second.second, w.y_max)};
+      text_left = std::min(text_left, w.x_min);
+    }
+    QVERIFY2(rows.size() >= 8, qPrintable(QString::number(rows.size())));  // 400 characters need 6 rows or more
+    // Each row of the long line after its first, and only those, has a mark in the margin
+    // (the two cells left of the text); no row is wider than the page.
+    const QImage page = pdf_page_image(pdf, 1, dir.path());
+    QVERIFY(!page.isNull());
+    if (qEnvironmentVariableIsSet("RUV_KEEP_PRINT")) QFile::copy(pdf, qEnvironmentVariable("RUV_KEEP_PRINT"));
+    const double cell = e.cell_width() * pt;
+    int row_index = 0;
+    for (const auto& [key, box] : rows) {
+      bool ink = false;
+      // The row's own band: glyph boxes reach into the rows next to it.
+      const double middle = (box.first + box.second) / 2;
+      for (int y = int(middle - pitch * 0.3); y <= int(middle + pitch * 0.3); ++y)
+        for (int x = int(text_left - 2 * cell); x < int(text_left - 1); ++x)
+          if (qGray(page.pixel(x, y)) < 160) ink = true;
+      const bool continued = row_index >= 2 && row_index < int(rows.size()) - 1;
+      QVERIFY2(ink == continued, qPrintable(QString::number(row_index)));
+      ++row_index;
+    }
+    for (const pdf_word& w : words) QVERIFY(w.x_max < page.width());
+    // The selection's blue, the matches' yellow and green: none is on the paper.
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) {
+        const QColor c = page.pixelColor(x, y);
+        for (const QColor& bg : {QColor(0, 120, 215), QColor(255, 255, 0), QColor(0, 255, 0)})
+          QVERIFY2(std::abs(c.red() - bg.red()) + std::abs(c.green() - bg.green()) + std::abs(c.blue() - bg.blue()) > 60,
+                   qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+      }
+  }
+
+  // A print of many pages shows how far it is in a progress dialog while the window paints,
+  // and its Cancel stops the print; a short print runs without one.
+  void a_long_print_shows_its_progress_and_cancels() {
+    QTemporaryDir dir;
+    struct probe_widget : QWidget {
+      int painted = 0;
+      void paintEvent(QPaintEvent*) override { ++painted; }
+    };
+    const struct row {
+      const char* name;
+      int lines;
+      int cancel_at;  // the page shown when Cancel is clicked; 0: never
+      bool dialog;
+      bool whole;
+    } rows[] = {
+        {"four pages, no dialog", 4 * 50, 0, false, true},
+        {"forty pages to the end", 2000, 0, true, true},
+        {"cancelled on the third page", 2000, 3, true, false},
+    };
+    for (const row& r : rows) {
+      editor e;
+      QByteArray t;
+      for (int i = 0; i < r.lines; ++i) t += "select " + QByteArray::number(i) + " from t;\n";
+      e.set_text(t);
+      probe_widget window;
+      window.resize(200, 100);
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      const QString pdf = dir.filePath(QString::fromLatin1(r.name) + ".pdf");
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setResolution(1200);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf);
+      int seen = 0, max_value = 0, painted_before = window.painted, painted_during = 0;
+      QString label;
+      QTimer watch;
+      watch.setInterval(0);
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          auto* d = qobject_cast<QProgressDialog*>(w);
+          if (!d || !d->isVisible()) continue;
+          ++seen;
+          max_value = std::max(max_value, d->value());
+          label = d->labelText();
+          window.update();
+          painted_during = window.painted - painted_before;
+          if (r.cancel_at > 0 && d->value() + 1 >= r.cancel_at)
+            if (auto* b = d->findChild<QPushButton*>()) QTest::mouseClick(b, Qt::LeftButton);
+        }
+      });
+      watch.start();
+      const bool whole = e.print_to(printer);
+      watch.stop();
+      QVERIFY2(whole == r.whole, r.name);
+      QVERIFY2((seen > 0) == r.dialog, r.name);
+      for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY2(!qobject_cast<QProgressDialog*>(w), r.name);  // gone
+      if (!r.dialog) {
+        QCOMPARE(pdf_pages(pdf), 4);
+        continue;
+      }
+      QVERIFY2(painted_during > 0, r.name);  // the window painted while the pages were made
+      if (r.whole) {
+        const int pages = pdf_pages(pdf);
+        QVERIFY2(pages >= 30, qPrintable(QString::number(pages)));
+        QCOMPARE(label, QStringLiteral("printing page %1 of %1").arg(pages));
+        QCOMPARE(max_value, pages - 1);
+      } else {
+        // The few pages made are no print of the script: no file is left that looks like one.
+        QVERIFY2(!QFileInfo::exists(pdf), r.name);
+        QVERIFY2(label.startsWith(QStringLiteral("printing page %1 of ").arg(r.cancel_at)), qPrintable(label));
+        QVERIFY2(max_value < r.cancel_at, qPrintable(QString::number(max_value)));
+      }
+    }
+  }
+
   void stale_parse_is_never_used() {
     clock_script c;
     editor e;

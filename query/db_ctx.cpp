@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <utility>
@@ -45,14 +46,24 @@ void append_micros(string& s, kk::i64 ns) {
   append(s, tail, sizeof tail);
 }
 
-// The statement's bytes as the entry shows them: whole up to log_statement_max bytes, else
-// the bytes before the last character that starts within the limit.
-QString shown_statement(kk::adt::text_view sql) {
-  if (sql.size <= log_statement_max) return QString::fromUtf8(sql.data, int(sql.size));
-  kk::u64 cut = log_statement_max;
+// What an entry shows of a statement: its first `shown` bytes, then, when that is not all of
+// it, "... (N in all)" with N the length `in_all`.
+struct shown_part {
+  kk::u64 shown;
+  kk::u64 in_all;
+};
+
+// At most the first `limit` bytes of sql: the bytes before the last character that starts
+// within the limit.
+kk::u64 cut_at(kk::adt::text_view sql, kk::u64 limit) {
+  if (sql.size <= limit) return sql.size;
+  kk::u64 cut = limit;
   while (cut > 0 && (static_cast<unsigned char>(sql.data[cut]) & 0xC0) == 0x80) --cut;
-  return QString::fromUtf8(sql.data, int(cut));
+  return cut;
 }
+
+// An ordinary statement: whole up to log_statement_max bytes, else cut there.
+shown_part whole_or_cut(kk::adt::text_view sql) { return {cut_at(sql, log_statement_max), sql.size}; }
 
 }  // namespace
 
@@ -85,15 +96,15 @@ QString length_text(kk::u64 n) {
 // indented as the first (as the server received it: HTML alone would run the lines
 // together), with its whole length when it was cut. A line separator, not <br>: the pane
 // adds an empty line after a block that holds a <br>.
-QByteArray statement_html(kk::adt::text_view sql) {
-  QString shown = shown_statement(sql).toHtmlEscaped();
+QByteArray statement_html(kk::adt::text_view sql, shown_part part) {
+  QString shown = QString::fromUtf8(sql.data, int(part.shown)).toHtmlEscaped();
   const QString next_line = QStringLiteral("&#8232;    ");
   shown.replace(QLatin1String("\r\n"), next_line);
   shown.replace(QLatin1Char('\n'), next_line);
   shown.replace(QLatin1Char('\r'), next_line);
   QByteArray html = shown.toUtf8();
-  if (sql.size > log_statement_max)
-    html += QCoreApplication::translate("db_ctx", "... (%1 in all)").arg(length_text(sql.size)).toHtmlEscaped().toUtf8();
+  if (part.shown < sql.size)
+    html += QCoreApplication::translate("db_ctx", "... (%1 in all)").arg(length_text(part.in_all)).toHtmlEscaped().toUtf8();
   return html;
 }
 
@@ -117,7 +128,7 @@ string assemble_entry(const QDateTime& start, const QByteArray& statement, bool 
 }  // namespace
 
 string log_entry(const QDateTime& start, kk::adt::text_view sql, bool ok, kk::i64 elapsed_ns) {
-  return assemble_entry(start, statement_html(sql), ok, elapsed_ns);
+  return assemble_entry(start, statement_html(sql, whole_or_cut(sql)), ok, elapsed_ns);
 }
 
 namespace {
@@ -126,7 +137,7 @@ namespace {
 // the server answered OK; untimed_ns receives time spent inside run that is not the
 // exchange's (reading the result).
 template <class Run>
-bool logged(db_ctx* ctx, const string& sql, string& entry_out, bool quiet, Run run) {
+bool logged(db_ctx* ctx, const string& sql, shown_part part, string& entry_out, bool quiet, Run run) {
   const QDateTime start = ruv::clocks().now();
   const auto t0 = std::chrono::steady_clock::now();
   bool ok = false;
@@ -138,7 +149,7 @@ bool logged(db_ctx* ctx, const string& sql, string& entry_out, bool quiet, Run r
     if (sent) ok = run(sql.data ? sql.data : "", int32_t(sql.size), untimed_ns);
   }
   // The span covers the escaping of the statement too.
-  const QByteArray statement = statement_html(sql.view());
+  const QByteArray statement = statement_html(sql.view(), part);
   const kk::i64 ns =
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count() - untimed_ns;
   entry_out = assemble_entry(start, statement, ok, ns);
@@ -154,17 +165,31 @@ bool logged(db_ctx* ctx, const string& sql, string& entry_out, bool quiet, Run r
 
 }  // namespace
 
-datas* exec_logged(db_ctx* ctx, const string& sql, string& entry_out, bool quiet) {
+namespace {
+
+datas* exec_logged_as(db_ctx* ctx, const string& sql, shown_part part, string& entry_out, bool quiet) {
   datas* result = nullptr;
-  logged(ctx, sql, entry_out, quiet, [&](const char* text, int32_t len, int64_t&) {
+  logged(ctx, sql, part, entry_out, quiet, [&](const char* text, int32_t len, int64_t&) {
     result = ruv::wire_exec(text, len);
     return result != nullptr;
   });
   return result;
 }
 
+}  // namespace
+
+datas* exec_logged(db_ctx* ctx, const string& sql, string& entry_out, bool quiet) {
+  return exec_logged_as(ctx, sql, whole_or_cut(sql.view()), entry_out, quiet);
+}
+
+datas* exec_logged_payload(db_ctx* ctx, const string& sql, kk::u64 head, kk::u64 payload, string& entry_out,
+                           bool quiet) {
+  const kk::u64 shown = cut_at(sql.view(), std::min(head, log_statement_max));
+  return exec_logged_as(ctx, sql, {shown, payload}, entry_out, quiet);
+}
+
 bool exec_logged_read(db_ctx* ctx, const string& sql, string& entry_out, bool quiet, const result_reader& read) {
-  return logged(ctx, sql, entry_out, quiet, [&](const char* text, int32_t len, int64_t& read_ns) {
+  return logged(ctx, sql, whole_or_cut(sql.view()), entry_out, quiet, [&](const char* text, int32_t len, int64_t& read_ns) {
     return ruv::wire_exec_read(text, len, read, &read_ns);
   });
 }

@@ -53,6 +53,11 @@ kk::adt::string::string log_entry(const QDateTime& start, kk::adt::text_view sql
 // (del_datas); null when the statement failed.
 datas* exec_logged(db_ctx* ctx, const kk::adt::string::string& sql, kk::adt::string::string& entry_out, bool quiet);
 
+// exec_logged for a statement whose bytes from `head` on carry a file's `payload` bytes (as
+// escapes): its entry shows the head and the payload's length ("... (12.0 MiB in all)").
+datas* exec_logged_payload(db_ctx* ctx, const kk::adt::string::string& sql, kk::u64 head, kk::u64 payload,
+                           kk::adt::string::string& entry_out, bool quiet);
+
 // exec_logged with the result handed to read and released, both where the exchange ran:
 // on the wire thread once statements take the wire, so that a big result is read while the
 // window paints on (the wait dialog tells how far). The entry times the exchange alone.

@@ -72,13 +72,17 @@ void append_path(string& s, const string& path, bool replace) {
   append(s, quote_text(path.view()));
 }
 
-bool run(db_ctx* ctx, const string& sql) {
-  string entry;
-  datas* reply = exec_logged(ctx, sql, entry, false);
+// The outcome of a statement whose reply holds nothing this program reads.
+bool settle(datas* reply) {
   if (!reply) return exchange_failed();
   del_datas(reply);
   last_failure = transfer_failure{};
   return true;
+}
+
+bool run(db_ctx* ctx, const string& sql) {
+  string entry;
+  return settle(exec_logged(ctx, sql, entry, false));
 }
 
 // Client-mode upload: head " from raw \"" hex "\";" with the local file's bytes, built in
@@ -103,7 +107,9 @@ bool upload(db_ctx* ctx, string head, const string& path) {
   w += raw_open.size();
   hex_escape(w, bytes.data, bytes.size);
   std::memcpy(w + 4 * bytes.size, raw_close.data(), raw_close.size());
-  return run(ctx, sql);
+  // The log shows the head and the file's length, not its escapes.
+  string entry;
+  return settle(exec_logged_payload(ctx, sql, at + raw_open.size(), bytes.size, entry, false));
 }
 
 // Client-mode download: the reply's first column, row by row, into the local file: the

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
 #include <cerrno>
@@ -83,6 +84,8 @@ class transfers_test : public QObject {
   void client_refusals_say_why_data();
   void client_refusals_say_why();
   void restore_client_sends_the_file();
+  void a_client_upload_is_logged_by_its_head_and_length_data();
+  void a_client_upload_is_logged_by_its_head_and_length();
   void client_writes_that_fail_say_why_data();
   void client_writes_that_fail_say_why();
   void client_uploads_refused_say_why_data();
@@ -326,6 +329,64 @@ void transfers_test::restore_client_sends_the_file() {
   QVERIFY(run_restore(&f.ctx, &f.parent, server_side));
   QCOMPARE(f.srv.statements().last(), QStringLiteral("restore from bin path=\"/srv/db.rbk\";"));
   QCOMPARE(f.prompt.boxes.back().title, QStringLiteral("restore result(Server)"));
+}
+
+void transfers_test::a_client_upload_is_logged_by_its_head_and_length_data() {
+  QTest::addColumn<int>("op");  // 0 import, 1 load table, 2 restore
+  QTest::addColumn<int>("size");
+  QTest::addColumn<QString>("shown");  // the statement as the log pane shows it
+  const struct {
+    int op;
+    const char* head;
+  } ops[] = {{0, "import t from csv split by \",\""}, {1, "load t from bin"}, {2, "restore from bin"}};
+  const struct {
+    int size;
+    const char* length;
+  } sizes[] = {{3, "3 bytes"}, {1536 * 1024 + 1000, "1.5 MiB"}};
+  for (const auto& o : ops)
+    for (const auto& z : sizes)
+      QTest::newRow(QByteArray::number(o.op) + " " + z.length)
+          << o.op << z.size << QString(o.head) + " from raw \"... (" + z.length + " in all)";
+}
+
+// The log shows what a client-mode upload did, not the file's escapes: its head and the
+// file's length. The server still receives the whole file.
+void transfers_test::a_client_upload_is_logged_by_its_head_and_length() {
+  QFETCH(int, op);
+  QFETCH(int, size);
+  QFETCH(QString, shown);
+  fixture f;
+  QTextEdit pane;
+  db_ctx ctx(kk::adt::string_from_cstr("ruv_mdb"), &pane);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("data.bin");
+  write(path, QByteArray(size, 'a'));
+  f.srv.ok();
+  bool ok = false;
+  if (op == 0) {
+    import_csv_dlg dlg;
+    prepare_import(dlg, "t");
+    f.go_client(&dlg, path);
+    ok = run_import(&ctx, &f.parent, "t", dlg);
+  } else {
+    load_tab_dlg dlg;
+    if (op == 1) {
+      prepare_load(dlg);
+      child<QLineEdit>(&dlg, "tab_le")->setText("t");
+    } else {
+      prepare_restore(dlg);
+    }
+    f.go_client(&dlg, path);
+    ok = op == 1 ? run_load(&ctx, &f.parent, dlg) : run_restore(&ctx, &f.parent, dlg);
+  }
+  QVERIFY(ok);
+  QCOMPARE(f.srv.statements().size(), 1);
+  QVERIFY(f.srv.statements()[0].endsWith(QString(" from raw \"") + QString("\\x61").repeated(size) + "\";"));
+  const QStringList lines = pane.toPlainText().split('\n');
+  QVERIFY2(lines.size() >= 3, qPrintable(pane.toPlainText()));
+  QCOMPARE(lines[1].trimmed(), shown);
+  QVERIFY(lines[2].contains("successful"));
+  QVERIFY(!pane.toPlainText().contains("\\x"));
 }
 
 void transfers_test::client_writes_that_fail_say_why_data() {

@@ -168,8 +168,9 @@ TEST_F(upload_fixture, a_file_too_big_for_one_statement_is_refused_before_it_is_
   EXPECT_TRUE(srv.statements().empty());
 }
 
-TEST_F(upload_fixture, an_uploaded_file_shows_in_the_log_cut_with_its_length) {
-  // 256 KiB of file make a statement of 1 MiB: the server gets all of it, the log a few KiB.
+TEST_F(upload_fixture, an_uploaded_file_shows_in_the_log_by_its_head_and_length) {
+  // 256 KiB of file make a statement of 1 MiB: the server gets all of it, the log the head
+  // and the file's length, none of its escapes.
   const std::string bin = path("db.rbk");
   spit(bin, std::string(256 << 10, 'A'));
   server srv;
@@ -180,7 +181,9 @@ TEST_F(upload_fixture, an_uploaded_file_shows_in_the_log_cut_with_its_length) {
   ASSERT_EQ(srv.statements().size(), 1u);
   EXPECT_EQ(srv.statements()[0].size(), std::string("restore from bin from raw \"\";").size() + 4 * (256u << 10));
   EXPECT_LT(pane.toHtml().size(), 3 * int(log_statement_max)) << "the log holds the statement whole";
-  EXPECT_TRUE(pane.toPlainText().contains("... (1.0 MiB in all)")) << pane.toPlainText().right(200).toStdString();
+  EXPECT_TRUE(pane.toPlainText().contains("restore from bin from raw \"... (256.0 KiB in all)"))
+      << pane.toPlainText().right(200).toStdString();
+  EXPECT_FALSE(pane.toPlainText().contains("\\x41"));
 }
 
 struct download_case {

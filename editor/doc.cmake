@@ -10,4 +10,5 @@ target_link_libraries(ruv_editor_doc PUBLIC ruv_adt PRIVATE PkgConfig::PCRE2)
 add_library(ruv_editor_widget STATIC
   ${CMAKE_CURRENT_LIST_DIR}/editor.h
   ${CMAKE_CURRENT_LIST_DIR}/editor.cpp)
-target_link_libraries(ruv_editor_widget PUBLIC ruv_editor_doc ruv_editor_lang ruv_config ruv_seams Qt5::Widgets Qt5::PrintSupport)
+target_link_libraries(ruv_editor_widget PUBLIC ruv_editor_doc ruv_editor_lang ruv_config ruv_seams Qt5::Widgets Qt5::PrintSupport
+                      PRIVATE ruv_x11_clipboard)

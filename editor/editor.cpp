@@ -20,11 +20,13 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "adt/text.h"
 #include "ui_base/dialogs.h"
 #include "ui_base/seams.h"
+#include "ui_base/x11_clipboard.h"
 #include "ui_base/slot_guard.h"
 #include "ui_base/sys_config.h"
 #include "editor/doc_search.h"
@@ -336,7 +338,13 @@ void editor::cut() {
 void editor::paste() {
   // A NUL would end the text for much that reads it later (a statement, the clipboard, a
   // file name): each becomes U+FFFD, which shows where it stood, and nothing after it is lost.
-  QString clip = QApplication::clipboard()->text();
+  QString clip;
+  // Under X another program's text is read whole through a connection of our own: Qt's X11
+  // plugin stops at its first NUL. Our own text, or none offered as UTF8_STRING, comes from Qt.
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && !QApplication::clipboard()->ownsClipboard())
+    if (const std::optional<QByteArray> raw = x11_clipboard_utf8(3000, static_cast<qsizetype>(doc_max_size)))
+      clip = QString::fromUtf8(raw->constData(), static_cast<int>(raw->size()));
+  if (clip.isEmpty()) clip = QApplication::clipboard()->text();
   clip.replace(QChar(0), QChar(QChar::ReplacementCharacter));
   QByteArray t = clip.toUtf8();
   if (t.isEmpty()) return;

@@ -11,7 +11,8 @@ RUV_PACKAGES=(
   # Driving the real program by hand under Xvfb (keys and clicks from outside, as a user),
   # with a window manager placing its windows as a desktop would.
   xdotool desktop-file-utils openbox
-  # bench/repaint_gap.sh's frame grabber reads the screen through Xlib.
+  # bench/repaint_gap.sh's frame grabber reads the screen through Xlib, and the editor's
+  # paste reads the X clipboard's text whole through it (ui_base/x11_clipboard.h).
   libx11-dev
   # The manual: CJK glyphs for its PDFs (a TrueType font, which Qt's PDF writer embeds as a
   # subset; 2 MB against 56 MB of fonts-noto-cjk), and pdfinfo and pdftotext for its tests.

@@ -4,3 +4,15 @@ ruv_qtest(editor_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/editor_test.cpp LIBS ruv
 # Not a test: a window with highlighted SQL to look at under a real or virtual display.
 add_executable(editor_show ${CMAKE_CURRENT_LIST_DIR}/editor_show.cpp)
 target_link_libraries(editor_show PRIVATE ruv_editor_widget)
+# Paste under a private Xvfb display, the clipboard owned by another program as xclip owns it.
+find_program(RUV_XVFB Xvfb)
+if(RUV_XVFB)
+  find_package(X11 REQUIRED)
+  add_executable(x11_clipboard_owner ${CMAKE_CURRENT_LIST_DIR}/x11_clipboard_owner.cpp)
+  target_link_libraries(x11_clipboard_owner PRIVATE X11::X11)
+  set_target_properties(x11_clipboard_owner PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  add_executable(editor_paste_x11_test ${CMAKE_CURRENT_LIST_DIR}/paste_x11_test.cpp)
+  target_link_libraries(editor_paste_x11_test PRIVATE ruv_editor_widget ruv_x11_clipboard Qt5::Test Qt5::Widgets)
+  add_test(NAME editor_paste_x11_test COMMAND editor_paste_x11_test $<TARGET_FILE:x11_clipboard_owner>)
+  set_tests_properties(editor_paste_x11_test PROPERTIES TIMEOUT 120)
+endif()

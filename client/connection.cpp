@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <algorithm>
 
 #include "client/frames.h"
 #include "client/ruv_sql_lib_mem.h"
@@ -21,13 +23,11 @@ namespace plat = kk::platform;
 
 namespace {
 
-// One per thread; owns the socket, the receive buffer and the reply accumulator.
+// One per thread; owns the socket and the receive buffer.
 struct connection_state {
   plat::socket_t socket = plat::no_socket;
   char* recv_buffer = nullptr;
   int connect_timeout_ms = 10000;
-  wire_buffer reply;  // kept across the exchanges of a connection, up to reply_keep_limit
-  size_t reply_keep_limit = default_kept_reply_limit;
 
   void set_socket(plat::socket_t s) {
     if (socket != plat::no_socket && socket != s) plat::close_socket(socket);
@@ -44,18 +44,6 @@ struct connection_state {
 };
 
 thread_local connection_state state;
-
-// When an exchange ends however it ends (a result is decoded by then), an accumulator grown
-// past the bound gives its memory back and a small one takes its place for the next ones.
-// It runs after the call's cause is set: errno is kept.
-struct reply_bound {
-  ~reply_bound() {
-    if (state.reply.capacity() <= state.reply_keep_limit) return;
-    const int cause = errno;
-    state.reply.shrink_to(reply_after_shrink);
-    errno = cause;
-  }
-};
 
 void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void say(const char* format, ...) {
@@ -178,9 +166,6 @@ int cause_of(read_outcome r, int system_error) {
 
 }  // namespace
 
-void set_kept_reply_limit(size_t bytes) { state.reply_keep_limit = bytes; }
-size_t kept_reply_bytes() { return state.reply.capacity(); }
-
 void set_connect_timeout_ms(int ms) { state.connect_timeout_ms = ms; }
 int connect_timeout_ms() { return state.connect_timeout_ms; }
 bool has_socket() { return state.socket != plat::no_socket; }
@@ -194,7 +179,6 @@ bool connect_to_server(const char* host, uint16_t port, const char* user, const 
     return failed(ENOMEM);
   }
   state.set_buffer(buffer);
-  state.reply.release();  // a new connection starts without the last one's replies
   if (!open_socket(host, port)) {
     const int cause = errno;
     drop_socket();
@@ -245,6 +229,53 @@ bool connect_to_server(const char* host, uint16_t port, const char* user, const 
   return true;
 }
 
+namespace {
+
+// A statement's reply: its length field and status, the body handed to the decoder as it
+// arrives (never gathered whole). The frame rule is read_reply's: bytes beyond the frame
+// in the read that completes it put the stream out of step. The decoder sees the body of
+// an OK reply only; a body that does not decode is still read to its end.
+struct statement_reply {
+  unsigned char head[5];
+  size_t head_size = 0;
+  uint32_t n = 0;
+  uint64_t body_got = 0;
+  std::unique_ptr<body_decoder> decoder;
+  uint8_t status() const { return head[4]; }
+};
+
+read_outcome read_statement_reply(statement_reply& rep) {
+  for (;;) {
+    errno = 0;
+    ptrdiff_t r = plat::recv_some(state.socket, state.recv_buffer, recv_buffer_size);
+    if (r < 0) return read_outcome::error;
+    if (r == 0) return read_outcome::closed;
+    const char* p = state.recv_buffer;
+    size_t k = static_cast<size_t>(r);
+    if (rep.head_size < sizeof rep.head) {
+      const size_t take = std::min(sizeof rep.head - rep.head_size, k);
+      std::memcpy(rep.head + rep.head_size, p, take);
+      rep.head_size += take;
+      p += take;
+      k -= take;
+      const reply_state now = check_reply(reinterpret_cast<const char*>(rep.head), rep.head_size, &rep.n);
+      if (now == reply_state::bad_length) return read_outcome::bad_length;
+      if (rep.head_size < sizeof rep.head) continue;
+      if (rep.status() == status_ok) {
+        rep.decoder.reset(new (std::nothrow) body_decoder(uint64_t(rep.n) - 1));
+        if (!rep.decoder) return read_outcome::no_memory;
+      }
+    }
+    const uint64_t want = uint64_t(rep.n) - 1 - rep.body_got;
+    const size_t use = k < want ? k : static_cast<size_t>(want);
+    if (rep.decoder && use) rep.decoder->feed(p, use);
+    rep.body_got += use;
+    if (rep.body_got == uint64_t(rep.n) - 1) return k > use ? read_outcome::out_of_step : read_outcome::complete;
+  }
+}
+
+}  // namespace
+
 datas* exec(const char* text, int32_t len) {
   if (len < 0) {
     say("exec error: negative statement length %d\n", len);
@@ -259,11 +290,9 @@ datas* exec(const char* text, int32_t len) {
     return failed_null(ENOMEM);
   }
   if (!send_request(frame, "exec")) return nullptr;
-  const reply_bound bound;
-  wire_buffer& reply = state.reply;
-  reply.clear();
-  uint32_t n = 0;
-  const read_outcome got = read_reply(reply, n);
+  statement_reply reply;
+  const read_outcome got = read_statement_reply(reply);
+  const uint32_t n = reply.n;
   const int cause = cause_of(got, errno);
   switch (got) {
     case read_outcome::complete:
@@ -295,7 +324,7 @@ datas* exec(const char* text, int32_t len) {
   // From here the reply is whole and the stream in step. A refusal keeps the connection; any
   // other answer that cannot be used drops it: a server that says what this client cannot
   // read is not trusted with the next statement.
-  uint8_t status = static_cast<uint8_t>(reply.data()[4]);
+  const uint8_t status = reply.status();
   if (status == status_fail) return failed_null(RUV_E_REFUSED);
   if (status != status_ok) {
     say("exec failed(unknown status %u).\n", unsigned(status));
@@ -309,7 +338,7 @@ datas* exec(const char* text, int32_t len) {
     return failed_null(ENOMEM);
   }
   const char* why = nullptr;
-  if (!unpack_datas(*d, reply.data() + 5, uint64_t(n) - 1, &why)) {
+  if (!reply.decoder->finish(*d, &why)) {
     say("exec failed(bad result: %s).\n", why ? why : "?");
     delete d;
     drop_socket();
@@ -335,7 +364,6 @@ bool exit_to_server() {
   }
   drop_socket();
   state.set_buffer(nullptr);
-  state.reply.release();
   errno = cause;
   return true;
 }

@@ -26,10 +26,10 @@ void free_datas(datas& d) noexcept {
   d.cols = datas_cols{};
 }
 
-result_block result_block_alloc(u64 bytes) {
+result_block result_block_alloc(u64 bytes, bool fault_in) {
   result_block b;
   if (bytes >= mapped_block_min && bytes <= SIZE_MAX / 2) {
-    b.base = client::map_block(static_cast<size_t>(bytes));
+    b.base = fault_in ? client::map_block(static_cast<size_t>(bytes)) : client::map_block_lazily(static_cast<size_t>(bytes));
     if (b.base) {
       b.bytes = bytes;
       b.mapped = true;

@@ -130,8 +130,9 @@ void free_datas(datas& d) noexcept;
 inline constexpr u64 mapped_block_min = u64(16) << 20;
 
 // A block of `bytes` (> 0) for a result; bad_alloc when none can be had. Its contents are
-// unspecified.
-result_block result_block_alloc(u64 bytes);
+// unspecified. A mapped block's pages are faulted in at once unless `fault_in` is false
+// (its filler faults them in as it goes).
+result_block result_block_alloc(u64 bytes, bool fault_in = true);
 // Gives back the part of a block past its first `used` bytes where that is possible (a
 // mapped block's whole unused pages); the block does not move.
 void result_block_trim(result_block& b, u64 used) noexcept;

@@ -16,7 +16,8 @@ cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
 # ThreadSanitizer over the tests that run the wire on threads of its own: the library's
-# connection against misbehaving servers, the program's wire thread with its wait and its
+# connection against misbehaving servers, its decoding of big results (pages faulted in on
+# a thread of their own), the program's wire thread with its wait and its
 # cancel, the main window's login and cancel over it, the update check on its own thread.
 # Only their test programs are built, in build-tsan. Qt and the system libraries are not
 # instrumented: the accesses they make themselves are ignored, and scripts/sanitizer/tsan.supp
@@ -25,6 +26,7 @@ ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 tsan_tests=(
   "client_connection_test ^(connection|socket)\."
   "client_wire_faults_test ^wire_faults\."
+  "client_differential_test ^differential\."
   "query_wire_test ^query_wire_test$"
   "query_wire_cancel_test ^query_wire_cancel_test$"
   "query_wire_direct_test ^wire_direct\."

@@ -1,13 +1,18 @@
-// The library's receive and decode of a large result over loopback: 10^6 rows x 10 columns
-// (every integer width, both floats, a short text, date, time, datetime), sent by a server
+// The library's receive and decode of a large result over loopback, sent by a server
 // thread of this process from one buffer built once, so neither the client nor the
-// baselines wait for the server to copy it.
+// baselines wait for the server to copy it. Two replies (the benchmark's argument):
+// 0 "mixed", 10^6 rows x 10 columns (every integer width, both floats, a short text, date,
+// time, datetime; 64.7 MiB); 1 "wide", the test server's 10^6 x 20 table (fill_wide: u64,
+// six i64, five doubles, six texts of 4 to 20 characters, two dates; 196 MB), the reply a
+// data view of the whole table gets.
 // - BM_exec_decode: exec through the C interface, then del_datas, both timed (every caller
 //   pays the release); memory figures from the process's first exchange.
 // - BM_exec_decode_cold: the same exchange as the first of a fresh process: this program
 //   started again as a child (--cold=exec_decode --port=<server>), one child per repetition,
 //   manual time; exec_ms and release_ms are its parts.
 // - BM_unpack_in_memory: the decoder alone over the payload in memory, with the release.
+// - BM_unpack_in_pieces: the decoder fed the payload in the 512 KiB pieces the connection
+//   reads, with the release (exec's decoding without the socket).
 // - Baselines: BM_recv_loop, a plain recv loop that receives the same reply bytes and only
 //   counts them (with the client's socket options and with the system's); BM_memcpy_payload,
 //   one memcpy of the payload.
@@ -31,6 +36,7 @@
 #include "client/ruv_sql_lib_mem.h"
 #include "client/unpack_datas.h"
 #include "platform/socket.h"
+#include "tests/peer/catalogue.h"
 #include "tests/peer/peer_wire.h"
 
 namespace {
@@ -41,7 +47,7 @@ using bench_memory::status_kib;
 constexpr uint64_t rows = 1000000;
 
 // Ten mixed columns: every width of integer, both floats, a short text and the date types.
-const std::string& reply_bytes() {
+const std::string& mixed_reply() {
   static const std::string bytes = [] {
     using namespace peer;
     result r;
@@ -65,6 +71,25 @@ const std::string& reply_bytes() {
     return reply_frame(status_ok, body);
   }();
   return bytes;
+}
+
+// The test server's wide table, the whole of it.
+const std::string& wide_reply() {
+  static const std::string bytes = [] {
+    peer::catalogue db;
+    peer::fill_wide(db, "wide", rows);
+    return db.handle("select * from wide;").bytes;
+  }();
+  return bytes;
+}
+
+// The reply the server sends and the benchmarks expect: set by each benchmark from its
+// argument before its first exchange (the server reads it between requests).
+std::atomic<int> reply_kind{0};
+const std::string& reply_bytes() { return reply_kind.load() == 1 ? wide_reply() : mixed_reply(); }
+void choose_reply(benchmark::State& state) {
+  reply_kind = int(state.range(0));
+  state.SetLabel(reply_kind.load() == 1 ? "wide" : "mixed");
 }
 
 namespace plat = kk::platform;
@@ -161,6 +186,7 @@ bool exec_and_release() {
 bool connect_to_bench_server() { return connect_to_server("127.0.0.1", server().port(), "bench", "bench"); }
 
 void BM_exec_decode(benchmark::State& state) {
+  choose_reply(state);
   const std::string& bytes = reply_bytes();
   if (!connect_to_bench_server()) {
     state.SkipWithError("connect failed");
@@ -171,7 +197,8 @@ void BM_exec_decode(benchmark::State& state) {
   static struct {
     bool done = false;
     double peak = 0, held = 0, kept = 0;
-  } mem;
+  } mems[2];
+  auto& mem = mems[reply_kind.load()];
   if (!mem.done) {
     malloc_trim(0);  // the heap freed by building the reply is not counted as taken
     reset_peak();
@@ -207,16 +234,17 @@ void BM_exec_decode(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
   state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_exec_decode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_exec_decode)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The first exchange of a fresh process: this program started again as a child
 // (--cold=exec_decode), which connects to this process's server and times one
 // exec_and_release; one child per repetition.
 void BM_exec_decode_cold(benchmark::State& state) {
+  choose_reply(state);
   reply_bytes();
   bench_cold::run(state, {"--cold=exec_decode", "--port=" + std::to_string(server().port())});
 }
-BENCHMARK(BM_exec_decode_cold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_exec_decode_cold)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 
 int cold_child(const std::string& port_text) {
   using clock = std::chrono::steady_clock;
@@ -250,6 +278,7 @@ int cold_child(const std::string& port_text) {
 // The decoder alone, over the payload already in memory, the release of its result included
 // (the library's decoder called directly: it has no C export).
 void BM_unpack_in_memory(benchmark::State& state) {
+  choose_reply(state);
   const std::string& bytes = reply_bytes();
   for (auto _ : state) {
     kk::datas d;
@@ -260,17 +289,34 @@ void BM_unpack_in_memory(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
   state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_unpack_in_memory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_unpack_in_memory)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_unpack_in_pieces(benchmark::State& state) {
+  choose_reply(state);
+  const std::string& bytes = reply_bytes();
+  constexpr size_t piece = 524288;
+  for (auto _ : state) {
+    kk::datas d;
+    kk::body_decoder dec(bytes.size() - 5);
+    for (size_t at = 5; at < bytes.size(); at += piece) dec.feed(bytes.data() + at, std::min(piece, bytes.size() - at));
+    bool ok = dec.finish(d, nullptr);
+    benchmark::DoNotOptimize(ok);
+    kk::free_datas(d);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_unpack_in_pieces)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: the same exchange with a plain recv loop that only counts the bytes, into one
-// 512 KiB buffer as the client reads. Arg 1: the socket options the client sets (receive
-// and send buffers of 64 KiB); arg 0: the system's defaults.
+// 512 KiB buffer as the client reads. Second arg 1: the socket options the client sets
+// (receive and send buffers of 64 KiB); 0: the system's defaults.
 void BM_recv_loop(benchmark::State& state) {
+  choose_reply(state);
   const std::string& bytes = reply_bytes();
   plat::socket_t s = plat::tcp_socket();
   std::string login = peer::login_frame("bench", "bench");
   std::vector<char> buf(524288);
-  if (state.range(0) == 1) {
+  if (state.range(1) == 1) {
     plat::set_socket_option(s, SO_REUSEADDR, 0);
     plat::set_socket_option(s, SO_RCVBUF, 65536);
     plat::set_socket_option(s, SO_SNDBUF, 65536);
@@ -300,10 +346,11 @@ void BM_recv_loop(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
   state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_recv_loop)->ArgName("client_options")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_recv_loop)->ArgNames({"wide", "client_options"})->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: one memcpy of the payload.
 void BM_memcpy_payload(benchmark::State& state) {
+  choose_reply(state);
   const std::string& bytes = reply_bytes();
   std::unique_ptr<char[]> to(new char[bytes.size()]);
   std::memset(to.get(), 1, bytes.size());
@@ -314,7 +361,7 @@ void BM_memcpy_payload(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
   state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_memcpy_payload)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_memcpy_payload)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "client/unpack_datas.h"
 #include "tests/peer/demo_result.h"
@@ -195,6 +197,96 @@ TEST(unpack, mutated_bodies_decode_or_fail_but_never_overrun) {
     decoded r(m);
     if (!r.ok) continue;
     for (uint64_t i = 0; i < r.d.rows.size; ++i) ASSERT_EQ(r.d.rows[i].vals.size, r.d.cols.size) << round;
+  }
+}
+
+// What a decode gave: the outcome, the reason, and the result as plain records.
+struct outcome {
+  bool ok = false;
+  std::string why;
+  std::vector<std::string> names;
+  std::vector<uint64_t> sids;
+  std::vector<std::string> cells;  // header bytes, then the payload or the text
+  bool operator==(const outcome&) const = default;
+};
+
+outcome outcome_of(bool ok, const char* why, const kk::datas& d) {
+  outcome o;
+  o.ok = ok;
+  o.why = why ? why : "";
+  for (uint64_t c = 0; c < d.cols.size; ++c) o.names.emplace_back(d.cols[c].data, d.cols[c].size);
+  for (uint64_t r = 0; r < d.rows.size; ++r) {
+    o.sids.push_back(d.rows.sids[r]);
+    for (uint64_t c = 0; c < d.rows.width; ++c) {
+      const kk::result_cell& k = *d.rows.cell(r, c);
+      std::string rec{char(k.size), char(k.sign), char(k.type)};
+      if (k.is_text()) rec += std::string(k.text() ? k.text() : "", k.text_size());
+      else rec.append(reinterpret_cast<const char*>(k.data), sizeof k.data);
+      o.cells.push_back(rec);
+    }
+  }
+  return o;
+}
+
+outcome whole(const std::string& body) {
+  kk::datas d;
+  const char* why = nullptr;
+  const bool ok = kk::unpack_datas(d, body.data(), body.size(), &why);
+  return outcome_of(ok, why, d);
+}
+
+// The body fed in pieces of the given sizes, in turn (the last one repeated).
+outcome in_pieces(const std::string& body, const std::vector<size_t>& sizes) {
+  kk::body_decoder dec(body.size());
+  size_t at = 0;
+  for (size_t i = 0; at < body.size(); ++i) {
+    const size_t k = std::min(sizes[std::min(i, sizes.size() - 1)], body.size() - at);
+    if (!dec.feed(body.data() + at, k)) break;
+    at += k;
+  }
+  kk::datas d;
+  const char* why = nullptr;
+  const bool ok = dec.finish(d, &why);
+  return outcome_of(ok, why, d);
+}
+
+// A body cut into pieces decodes as the whole body does, wherever the cuts fall: inside a
+// name, a count, a row id, a value's fixed bytes or a text; the same result or the same
+// reason for refusing it.
+TEST(unpack, a_body_in_pieces_decodes_as_the_whole) {
+  result mixed{{{"i08", d_i08}, {"u16", d_u16}, {"s", d_string}, {"t", d_time}, {"dt", d_datetime},
+                {"nothing", d_null}, {"odd", {7, 9, 200}}, {"f", d_double}},
+               {}};
+  for (uint64_t i = 0; i < 30; ++i)
+    mixed.rows.push_back({i * 7, {i08(int8_t(i)), u16(uint16_t(i * 300)), text(i % 4 ? "text " + std::to_string(i) : ""),
+                                  time(uint8_t(i % 24), 1, 2, uint32_t(i)), datetime(2024, 2, 29, 1, 2, 3, 4), none(),
+                                  none(), f64(double(i) / 3)}});
+  const std::string body = encode_payload(mixed);
+  std::vector<std::pair<std::string, std::string>> bodies = {
+      {"empty", ""},
+      {"names without rows", u64le(2) + u64le(1) + "a" + u64le(3) + "bcd" + u64le(0)},
+      {"rows without columns", u64le(0) + u64le(3) + u64le(9) + u64le(8) + u64le(7)},
+      {"mixed", body},
+      {"junk after the rows", body + "junk"},
+      {"a long text", encode_payload({{{"t", d_string}, {"n", d_u08}}, {{1, {text(std::string(65535, 'L')), u08(3)}}}})},
+      {"row count beyond the body", u64le(1) + u64le(1) + "a" + u64le(~0ull) + from_hex("03 01 00")},
+      {"text longer than the body", encode_payload({{{"t", d_string}}, {{1, {text("abc")}}}}).substr(0, 30) + from_hex("ff ff")},
+  };
+  for (size_t n = 0; n < body.size(); n += 13) bodies.push_back({"cut at " + std::to_string(n), body.substr(0, n)});
+  std::mt19937 rng(5);
+  for (int round = 0; round < 60; ++round) {
+    std::string m = body;
+    for (int e = 0; e < 3; ++e) m[rng() % m.size()] = static_cast<char>(rng());
+    bodies.push_back({"mutation " + std::to_string(round), m});
+  }
+  const std::vector<std::vector<size_t>> patterns = {{1}, {2}, {3}, {5}, {7, 1}, {8}, {11, 2}, {13}, {64}, {1000, 1}};
+  for (const auto& [what, b] : bodies) {
+    const outcome want = whole(b);
+    for (const auto& sizes : patterns)
+      EXPECT_TRUE(in_pieces(b, sizes) == want) << what << ", pieces of " << sizes[0] << ": " << want.why;
+    std::vector<size_t> random;
+    for (int k = 0; k < 64; ++k) random.push_back(1 + rng() % 40);
+    EXPECT_TRUE(in_pieces(b, random) == want) << what << ", random pieces";
   }
 }
 

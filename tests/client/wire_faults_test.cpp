@@ -335,9 +335,46 @@ TEST_F(wire_faults, a_lying_length_holds_only_what_arrived_and_a_shutdown_ends_t
   stdout_and_cause([&] { d = exec_text("q"); }, &cause);
   cancel.join();
   EXPECT_FALSE(d);
-  EXPECT_EQ(cause, RUV_E_CLOSED);  // kept through the accumulator's shrink
+  EXPECT_EQ(cause, RUV_E_CLOSED);
   EXPECT_FALSE(cl::has_socket());
-  EXPECT_LE(cl::kept_reply_bytes(), size_t(64) << 10);
+}
+
+// The process's resident size in KiB (0 when unknown).
+long resident_kib() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  long kib = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1) break;
+  std::fclose(f);
+  return kib;
+}
+
+// A reply whose counts announce a big result (2^26 rows, 1.5 GiB decoded) of which one row
+// arrives: the result's memory is taken as its rows come, not as the server announces.
+TEST_F(wire_faults, announced_rows_take_no_memory_before_they_arrive) {
+  ASSERT_TRUE(connect_direct());
+  const uint64_t rows = uint64_t(1) << 26;  // 9 bytes a row on the wire (id, u08)
+  const std::string head = u64le(1) + u64le(1) + "n" + u64le(rows) + from_hex("00 01 00");
+  const uint64_t body = head.size() + rows * 9;
+  server_.push_reply(send(u32le(uint32_t(1 + body)) + u8(status_ok) + head + u64le(0) + from_hex("07")));
+  const int fd = cl::socket_fd();
+  const long before = resident_kib();
+  long during = 0;
+  std::thread cancel([&] {
+    if (!server_.wait_frames(2)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    during = resident_kib();
+    ::shutdown(fd, SHUT_RDWR);
+  });
+  datas_ptr d;
+  int cause = 0;
+  stdout_and_cause([&] { d = exec_text("q"); }, &cause);
+  cancel.join();
+  EXPECT_FALSE(d);
+  EXPECT_EQ(cause, RUV_E_CLOSED);
+  EXPECT_LT(during - before, 64 * 1024) << "KiB taken while the rows stayed away";
 }
 
 TEST_F(wire_faults, a_long_length_from_the_proxy_ends_with_the_shutdown) {

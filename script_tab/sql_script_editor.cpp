@@ -376,12 +376,58 @@ void sql_script_editor::add_result(::tab_data_model* model, const kk::adt::strin
   QString title = elide_statement(line_feed < 0 ? full : full.left(line_feed), title_max);
   if (line_feed >= 0 && !title.endsWith(QChar(0x2026))) title += QChar(0x2026);
   title.replace(QLatin1Char('&'), QStringLiteral("&&"));
-  const int at = form_->tabWidget->addTab(view, title);
-  form_->tabWidget->setTabToolTip(at, elide_statement(full, 4 * title_max));
-  form_->tabWidget->setCurrentIndex(at);
+  QTabWidget* tabs = form_->tabWidget;
+  if (!holding_tabs_) {
+    const int at = tabs->addTab(view, title);
+    tabs->setTabToolTip(at, elide_statement(full, 4 * title_max));
+    tabs->setCurrentIndex(at);
+    return;
+  }
+  const int at = tabs->addTab(view, QString());
+  tabs->setTabToolTip(at, elide_statement(full, 4 * title_max));
+  tabs->tabBar()->setTabVisible(at, false);
+  held_tabs_.push_back({at, std::move(title)});
+}
+
+void sql_script_editor::hold_tabs() {
+  holding_tabs_ = true;
+  // A tab bar lays out every tab that has a close button whenever a close button is added.
+  // Into an empty bar the run's tabs go without theirs; they get them when it ends.
+  QTabBar* bar = form_->tabWidget->tabBar();
+  buttons_held_ = bar->count() == 0 && bar->tabsClosable();
+  if (buttons_held_) bar->setTabsClosable(false);
+}
+
+void sql_script_editor::release_tabs() {
+  holding_tabs_ = false;
+  QTabWidget* tabs = form_->tabWidget;
+  QTabBar* bar = tabs->tabBar();
+  // A bar on screen would lay itself out at each change: hidden meanwhile, it does so once
+  // when shown again (nothing is painted in between).
+  const bool shown = bar->isVisible();
+  if (shown) bar->hide();
+  if (buttons_held_) {
+    // Each button added lays out the tabs that have one, untitled and hidden as they are.
+    bar->setTabsClosable(true);
+    buttons_held_ = false;
+  }
+  for (const held_tab& t : held_tabs_) {
+    bar->setTabText(t.index, t.title);
+    bar->setTabVisible(t.index, true);
+  }
+  if (!held_tabs_.empty()) tabs->setCurrentIndex(held_tabs_.back().index);
+  held_tabs_.clear();
+  if (shown) bar->show();
 }
 
 bool sql_script_editor::exec(const statement_list& statements) {
+  hold_tabs();
+  // However the run ends, its tabs are released; before the box that ends it, so that the
+  // box shows over them.
+  struct release_at_end {
+    sql_script_editor* tab;
+    ~release_at_end() { tab->release_tabs(); }
+  } release{this};
   return slot_guard<bool>("exec", false, [&]() -> bool {
     log_gather gathered;
     // What the run may have changed, told once at its end (the views of those tables follow).
@@ -404,6 +450,7 @@ bool sql_script_editor::exec(const statement_list& statements) {
         // The refused statement's entry goes with those before it: the log is the record.
         gathered.add(entry);
         flush(gathered);
+        release_tabs();
         // A connection that ended meanwhile (lost, cancelled) is told once, by its own notice.
         if (!ruv::wire_last().connection_ended())
           information(this, tr("execute infomation"), tr("the sql \"%1\" execute failed!").arg(elide_statement(qstr(s), title_max)));
@@ -418,6 +465,7 @@ bool sql_script_editor::exec(const statement_list& statements) {
       gathered.add(entry);
     }
     flush(gathered);
+    release_tabs();
     information(this, tr("execute infomation"), tr("the sql execute sussesful total!"));
     Q_EMIT executed(true);
     tell_changed();
@@ -441,12 +489,20 @@ void sql_script_editor::close_tab(bool) {
 }
 
 void sql_script_editor::close_all_tab(bool) {
-  while (form_->tabWidget->count() > 0) {
-    QWidget* w = form_->tabWidget->widget(0);
-    form_->tabWidget->removeTab(0);
-    delete w;
+  QTabWidget* tabs = form_->tabWidget;
+  QTabBar* bar = tabs->tabBar();
+  tabs->hide();
+  // The tabs go last first, none of them the current one, without their close buttons
+  // (which go at once): no tab that goes makes the bar lay out the others.
+  const bool closable = bar->tabsClosable();
+  if (closable) bar->setTabsClosable(false);
+  if (tabs->count() > 0) tabs->setCurrentIndex(0);
+  for (int i = tabs->count() - 1; i >= 0; --i) {
+    QWidget* w = tabs->widget(i);
+    tabs->removeTab(i);
+    delete w;  // the view with its model, action and dialog
   }
-  form_->tabWidget->hide();
+  if (closable) bar->setTabsClosable(true);
 }
 
 void sql_script_editor::copy_tab(bool) {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "adt/string.h"
 #include "adt/vector.h"
@@ -96,6 +97,12 @@ class sql_script_editor : public QWidget {
  private:
   void run_piece(const QByteArray& source);
   void add_result(::tab_data_model* model, const kk::adt::string::string& statement);
+  // The result tabs of a run are held, untitled and hidden in the bar, until the run ends:
+  // QTabBar lays out every tab that has a close button whenever one is added, eliding each
+  // tab's title. Releasing gives them their buttons, titles and visibility, lays the bar out
+  // once, and makes the last one current.
+  void hold_tabs();
+  void release_tabs();
   void forward_mouse(QMouseEvent* e);
   void flush(log_gather& gathered);
   // The area's view handed to the gutter and the editor.
@@ -117,6 +124,13 @@ class sql_script_editor : public QWidget {
   search_dlg* search_ = nullptr;
   lang::name_indexes names_;
   std::function<void(const kk::adt::string::string&)> log_sink_;
+  struct held_tab {
+    int index;
+    QString title;
+  };
+  bool holding_tabs_ = false;
+  bool buttons_held_ = false;  // the bar's close buttons are off until the run ends
+  std::vector<held_tab> held_tabs_;
 };
 
 // A statement for a tab title or a message: cut to `max` characters with an ellipsis.

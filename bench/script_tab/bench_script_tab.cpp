@@ -2,9 +2,13 @@
 // against the candidates alone, and a run of 10000 statements without columns through the
 // tab against the same statements sent through exec alone, both to the catalogue server; the
 // tables the run tells the data views of, read from the same statements.
+// Runs of N selects, each adding a result tab, give the time per statement: a run of 2000
+// against one of 100 (the baseline) shows whether a tab costs more the more tabs are open.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTabWidget>
+#include <string>
 #include <cstring>
 
 #include "client/ruv_sql_lib_mem.h"
@@ -14,6 +18,7 @@
 #include "sqllib/library_startup.h"
 #include "query/changed_tables.h"
 #include "query/db_ctx.h"
+#include "query/wire.h"
 #include "tests/peer/catalogue.h"
 #include "tests/peer/test_peer.h"
 #include "tests/support/scripted_prompt.h"
@@ -112,6 +117,44 @@ void BM_tables_changed_by_10000(benchmark::State& st) {
     for (int i = 0; i < statements; ++i) benchmark::DoNotOptimize(ruv::tables_changed_by(text).names.size());
 }
 BENCHMARK(BM_tables_changed_by_10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// N selects of a row each, each a result tab; the tabs of a run are closed after it,
+// outside the timing. The counter per_statement is the run's time over N.
+void BM_script_tab_selects(benchmark::State& st) {
+  server srv;
+  // Through the wire, as the program runs a script: the window's thread handles its events
+  // while it waits for each answer.
+  exit_to_server();
+  if (!ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p")) st.SkipWithError("wire connect");
+  for (int a = 0; a < 10; ++a) srv.db.insert("t", {peer::value::sint(peer::ftype::i32, a)});
+  ruv::test::scripted_prompt prompt;
+  db_ctx ctx{kk::adt::string_from_cstr("ruv_mdb"), nullptr};
+  ruv::sql_script_editor tab(&ctx, kk::adt::string::string());
+  tab.set_log_sink([](const kk::adt::string::string& s) { benchmark::DoNotOptimize(s.size); });
+  const int n = static_cast<int>(st.range(0));
+  ruv::statement_list list;
+  for (int i = 0; i < n; ++i) {
+    const std::string s = "select * from t where a == " + std::to_string(i % 10) + ";";
+    list.push_back(kk::adt::string_from_cstr(s.c_str()));
+  }
+  for (auto _ : st) {
+    const bool ok = tab.exec(list);
+    st.PauseTiming();
+    const bool all = tab.result_tabs()->count() == n;
+    tab.close_all_tab(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    st.ResumeTiming();
+    if (!ok || !all) {
+      st.SkipWithError(ok ? "a result tab is missing" : prompt.last_text().toUtf8().constData());
+      break;
+    }
+  }
+  ruv::wire_exit();
+  st.counters["per_statement"] =
+      benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_script_tab_selects)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

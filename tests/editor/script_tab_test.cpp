@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -193,6 +194,97 @@ class script_tab_test : public QObject {
     QTest::keyClick(rows, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(dlg->isVisible());
     dlg->reject();
+  }
+
+  // The tabs a run leaves are those each statement's result added one after the other:
+  // titles, tooltips, close buttons and the current tab (the last one); and on screen the
+  // same tab rectangles and buttons as a tab widget filled the plain way, tab by tab, whether
+  // the run starts from no tabs (the script) or adds to tabs on screen (a selection), and
+  // whether it ends in a failure.
+  void a_run_leaves_its_tabs_as_added_one_by_one() {
+    QByteArray long_stmt = "select * from t where a == 5";
+    while (long_stmt.size() < 300) long_stmt += " && a == 5";
+    long_stmt += ";";
+    const QString e(QChar(0x2026));
+    const struct row {
+      const char* name;
+      QByteArray script;
+      int selection_runs;  // 0: the whole script; n: its text as a selection n times
+      QStringList titles;
+    } rows[] = {
+        {"three selects", "select * from t;\nselect a from t;\nselect * from t where a == 5;", 0,
+         {"select * from t;", "select a from t;", "select * from t where a == 5;"}},
+        {"lines, ampersands and a long one", "select *\nfrom t;\nselect * from t where a == 5 && a == 5;\n" + long_stmt, 0,
+         {"select *" + e, "select * from t where a == 5 &&&& a == 5;", ""}},
+        {"a failure after two", "select a from t;\nselect * from t;\nselect * from nosuch;\nselect a from t;", 0,
+         {"select a from t;", "select * from t;"}},
+        {"a selection run twice adds up", "select a from t;\nselect * from t;", 2,
+         {"select a from t;", "select * from t;", "select a from t;", "select * from t;"}},
+        {"many", QByteArray("select a from t;\n").repeated(60), 0, {}},
+    };
+    for (const row& r : rows) {
+      fixture f;
+      auto t = f.shown_tab(r.script, {900, 600});
+      QVERIFY2(t, r.name);
+      if (r.selection_runs == 0) {
+        t->exec_sql();
+      } else {
+        for (int k = 0; k < r.selection_runs; ++k) {
+          doc_add_selection(t->editor_widget()->document(), {0, r.script.size()});
+          t->exec_sel(true);
+        }
+      }
+      QTabWidget* tabs = t->result_tabs();
+      QTabBar* bar = tabs->tabBar();
+      QVERIFY2(tabs->isVisible(), r.name);
+      const int n = r.titles.isEmpty() ? 60 : r.titles.size();
+      QCOMPARE(tabs->count(), n);
+      QCOMPARE(tabs->currentIndex(), n - 1);
+      QCOMPARE(tabs->currentWidget(), tabs->widget(n - 1));
+      QVERIFY2(tabs->widget(n - 1)->isVisible(), r.name);
+      // The plain way: each tab added with its title and tooltip and made current, in a tab
+      // widget of the same size and style beside it.
+      auto* plain_widget = new QTabWidget(t.get());
+      QTabWidget& plain = *plain_widget;
+      plain.setTabPosition(tabs->tabPosition());
+      plain.setMovable(tabs->isMovable());
+      plain.setTabsClosable(true);
+      plain.resize(tabs->size());
+      for (int i = 0; i < n; ++i) {
+        const QString want = r.titles.isEmpty() ? QString("select a from t;") : r.titles[i];
+        if (!want.isEmpty()) QVERIFY2(tabs->tabText(i) == want, qPrintable(QString(r.name) + ": " + tabs->tabText(i)));
+        QCOMPARE(tabs->tabToolTip(i), elide_statement(t->statement_of(i), 4 * sql_script_editor::title_max));
+        QVERIFY2(bar->isTabVisible(i), r.name);
+        QVERIFY2(!tabs->widget(i)->isHidden() == (i == n - 1), r.name);
+        const int at = plain.addTab(new QWidget, tabs->tabText(i));
+        plain.setTabToolTip(at, tabs->tabToolTip(i));
+        plain.setCurrentIndex(at);
+      }
+      plain.show();
+      QTest::qWait(20);
+      QVERIFY2(plain.tabBar()->isVisible(), r.name);
+      QCOMPARE(bar->currentIndex(), plain.tabBar()->currentIndex());
+      for (int i = 0; i < n; ++i) {
+        QCOMPARE(bar->tabRect(i), plain.tabBar()->tabRect(i));
+        QWidget* button = bar->tabButton(i, QTabBar::RightSide) ? bar->tabButton(i, QTabBar::RightSide)
+                                                                : bar->tabButton(i, QTabBar::LeftSide);
+        QWidget* plain_button = plain.tabBar()->tabButton(i, QTabBar::RightSide) ? plain.tabBar()->tabButton(i, QTabBar::RightSide)
+                                                                                : plain.tabBar()->tabButton(i, QTabBar::LeftSide);
+        QVERIFY2(button && plain_button, r.name);
+        QVERIFY2(button->geometry() == plain_button->geometry(), qPrintable(QString("%1, tab %2").arg(r.name).arg(i)));
+        QCOMPARE(button->isVisible(), plain_button->isVisible());
+      }
+      // The bar looks as the plain one does.
+      QImage mine(bar->size(), QImage::Format_ARGB32), theirs(plain.tabBar()->size(), QImage::Format_ARGB32);
+      QCOMPARE(mine.size(), theirs.size());
+      bar->render(&mine);
+      plain.tabBar()->render(&theirs);
+      QVERIFY2(mine == theirs, r.name);
+      // Closing every tab leaves none; a new run starts afresh.
+      t->close_all_tab(true);
+      QCOMPARE(tabs->count(), 0);
+      QVERIFY(tabs->isHidden());
+    }
   }
 
   void script_that_does_not_parse_runs_nothing() {

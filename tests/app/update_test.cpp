@@ -51,8 +51,8 @@ class update_test : public QObject {
 
   // Runs the main window's update against `port`; the box's text. The receive limit leaves a
   // loaded machine (or the sanitizer build) time to schedule the fake server's thread.
-  QString check_through_window(kk::u16 port) {
-    update_server() = {"127.0.0.1", port, 3, 1500};
+  QString check_through_window(kk::u16 port, const char* host = "127.0.0.1") {
+    update_server() = {host, port, 3, 1500};
     ruv::test::scripted_prompt prompt;
     MainWindow w(kk::adt::string_from_cstr("127.0.0.1"), 1, {}, {}, nullptr);
     w.update(true);
@@ -187,6 +187,16 @@ class update_test : public QObject {
     update_request req;
     update_reply out;
     QCOMPARE(check_update(&req, &out), 0u);
+  }
+
+  // The host is a name resolved at each check; the connect is given the resolver's dotted
+  // text, never the name as written (which it would refuse).
+  void the_host_is_resolved_before_the_connect() {
+    for (const char* host : {"localhost", "127.1", "0x7f000001"}) {
+      fake::update_server server(fake::answer(fake::reply(100, 0, 2, 2)));
+      QCOMPARE(check_through_window(server.port(), host), QString("the current version is latest version!"));
+      QCOMPARE(server.requests().size(), size_t(1));
+    }
   }
 
   void file_crc_is_zero_for_an_unreadable_file() {

@@ -32,14 +32,10 @@ uint64_t socket_link_inode(const char* path) {
   return std::sscanf(link, "socket:[%llu]", &inode) == 1 ? uint64_t(inode) : 0;
 }
 
-struct listed_socket {
-  int fd;
-  uint64_t inode;
-};
+}  // namespace
 
-// The process's descriptors that refer to sockets, as /proc/self/fd lists them.
-std::vector<listed_socket> listed_sockets() {
-  std::vector<listed_socket> found;
+std::vector<socket_descriptor> process_sockets() {
+  std::vector<socket_descriptor> found;
   DIR* dir = opendir("/proc/self/fd");
   if (!dir) return found;
   while (const dirent* e = readdir(dir)) {
@@ -48,11 +44,13 @@ std::vector<listed_socket> listed_sockets() {
     if (end == e->d_name || *end != '\0' || fd < 0 || fd > INT_MAX) continue;
     char path[48];
     std::snprintf(path, sizeof path, "/proc/self/fd/%ld", fd);
-    if (const uint64_t inode = socket_link_inode(path)) found.push_back(listed_socket{int(fd), inode});
+    if (const uint64_t inode = socket_link_inode(path)) found.push_back(socket_descriptor{int(fd), inode});
   }
   closedir(dir);
   return found;
 }
+
+namespace {
 
 // own when it refers to the socket inode; else it is closed and -1 returned.
 int checked(int own, uint64_t inode) {
@@ -93,7 +91,7 @@ std::atomic<int (*)(int, int, unsigned)> pidfd_getfd_call{system_pidfd_getfd};
 
 std::vector<uint64_t> process_socket_inodes() {
   std::vector<uint64_t> inodes;
-  for (const listed_socket& s : listed_sockets()) inodes.push_back(s.inode);
+  for (const socket_descriptor& s : process_sockets()) inodes.push_back(s.inode);
   std::sort(inodes.begin(), inodes.end());
   inodes.erase(std::unique(inodes.begin(), inodes.end()), inodes.end());
   return inodes;
@@ -102,7 +100,7 @@ std::vector<uint64_t> process_socket_inodes() {
 int take_new_tcp_socket(const std::vector<uint64_t>& before, uint16_t peer_port) {
   int found = -1;
   uint64_t found_inode = 0;
-  for (const listed_socket& s : listed_sockets()) {
+  for (const socket_descriptor& s : process_sockets()) {
     if (s.inode == found_inode || std::binary_search(before.begin(), before.end(), s.inode)) continue;
     const int own = take_socket(s.fd, s.inode);
     if (own < 0) continue;  // closed meanwhile

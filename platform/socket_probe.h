@@ -9,9 +9,16 @@
 
 namespace kk::platform {
 
-// The inodes of the process's sockets of every kind now (a socket's identity whatever
-// descriptor refers to it), sorted. Reads links only: no descriptor of another thread is
-// used, so a close racing the listing changes nothing but the list.
+// A descriptor of the process that refers to a socket, and the socket's inode (its identity
+// whatever descriptor refers to it).
+struct socket_descriptor {
+  int fd = -1;
+  uint64_t inode = 0;
+};
+// The process's descriptors that refer to sockets (of every kind) now, as /proc/self/fd
+// lists them; and the sockets' inodes alone, sorted. Both read links only: no descriptor of
+// another thread is used, so a close racing the listing changes nothing but the list.
+std::vector<socket_descriptor> process_sockets();
 std::vector<uint64_t> process_socket_inodes();
 
 // A descriptor of our own (close-on-exec) on the one IPv4 TCP socket of the process whose

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 
-#include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -23,7 +22,6 @@
 #include <netinet/in.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -145,26 +143,13 @@ std::vector<table_entry> namespace_table_listing() {
     }
   }
   std::fclose(f);
-  DIR* dir = opendir("/proc/self/fd");
-  if (!dir) return found;
-  while (const dirent* e = readdir(dir)) {
-    char* end = nullptr;
-    const long fd = std::strtol(e->d_name, &end, 10);
-    if (end == e->d_name || *end != '\0' || fd < 0 || fd > INT_MAX) continue;
-    char path[48], link[64];
-    std::snprintf(path, sizeof path, "/proc/self/fd/%ld", fd);
-    const ssize_t n = readlink(path, link, sizeof link - 1);
-    if (n <= 0) continue;
-    link[n] = '\0';
-    unsigned long long inode = 0;
-    if (std::sscanf(link, "socket:[%llu]", &inode) != 1) continue;
-    const auto row = rows.find(inode);
+  for (const plat::socket_descriptor& d : plat::process_sockets()) {
+    const auto row = rows.find(d.inode);
     if (row == rows.end()) continue;
     table_entry t = row->second;
-    t.fd = int(fd);
+    t.fd = d.fd;
     found.push_back(t);
   }
-  closedir(dir);
   return found;
 }
 

@@ -17,23 +17,16 @@
 #include "platform/socket.h"
 #include "platform/socket_probe.h"
 #include "tests/client/client_support.h"
+#include "tests/support/refused_pidfds.h"
 
 namespace {
 
 namespace plat = kk::platform;
+using ruv::test::pidfds;
 
 uint64_t inode_of(int fd) {
   struct stat st;
   return fstat(fd, &st) == 0 ? uint64_t(st.st_ino) : 0;
-}
-
-int refused_open(int, unsigned) {
-  errno = ENOSYS;
-  return -1;
-}
-int refused_getfd(int, int, unsigned) {
-  errno = EPERM;
-  return -1;
 }
 
 // Sockets a case opens after the listing; closed at the end of the case.
@@ -126,37 +119,29 @@ TEST(socket_probe, takes_the_one_new_tcp_socket_to_the_port_or_none) {
          return -1;
        }},
   };
-  const struct {
-    const char* what;
-    plat::pidfd_calls calls;
-  } systems[] = {
-      {"pidfds allowed", plat::system_pidfd_calls()},
-      {"pidfd_open refused", {refused_open, plat::system_pidfd_calls().getfd}},
-      {"pidfd_getfd refused", {plat::system_pidfd_calls().open, refused_getfd}},
-  };
-  for (const auto& sys : systems) {
-    const plat::pidfd_calls saved = plat::use_pidfd_calls(sys.calls);
+  for (const pidfds sys : {pidfds::allowed, pidfds::open_refused, pidfds::getfd_refused}) {
+    const ruv::test::pidfds_as calls(sys);
+    const char* what = ruv::test::pidfds_name(sys);
     for (const scene& sc : scenes) {
       const std::vector<uint64_t> before = plat::process_socket_inodes();
       opened o;
       const int expected = sc.open(o);
-      for (int fd : o.fds) ASSERT_GE(fd, 0) << sys.what << ", " << sc.what;
+      for (int fd : o.fds) ASSERT_GE(fd, 0) << what << ", " << sc.what;
       const int got = plat::take_new_tcp_socket(before, sc.peer_port);
       if (expected < 0) {
-        EXPECT_EQ(got, -1) << sys.what << ", " << sc.what;
+        EXPECT_EQ(got, -1) << what << ", " << sc.what;
       } else {
-        ASSERT_GE(got, 0) << sys.what << ", " << sc.what;
-        EXPECT_EQ(inode_of(got), inode_of(expected)) << sys.what << ", " << sc.what;
-        EXPECT_EQ(fcntl(got, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC) << sys.what << ", " << sc.what;
+        ASSERT_GE(got, 0) << what << ", " << sc.what;
+        EXPECT_EQ(inode_of(got), inode_of(expected)) << what << ", " << sc.what;
+        EXPECT_EQ(fcntl(got, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC) << what << ", " << sc.what;
         // Shut down through our descriptor: the connection itself ends.
         plat::shutdown_socket(got);
         pollfd p{expected, POLLIN, 0};
-        EXPECT_EQ(poll(&p, 1, 2000), 1) << sys.what << ", " << sc.what;
-        EXPECT_TRUE(p.revents & (POLLHUP | POLLIN | POLLERR)) << sys.what << ", " << sc.what;
+        EXPECT_EQ(poll(&p, 1, 2000), 1) << what << ", " << sc.what;
+        EXPECT_TRUE(p.revents & (POLLHUP | POLLIN | POLLERR)) << what << ", " << sc.what;
       }
       plat::close_descriptor(got);
     }
-    plat::use_pidfd_calls(saved);
   }
   // What was there before is never touched.
   char c = 0;
@@ -175,10 +160,10 @@ TEST(socket_probe, a_reused_number_is_not_taken) {
   close(a);
   const int b = socket(AF_INET, SOCK_STREAM, 0);
   ASSERT_EQ(b, a);  // the lowest free number again
-  const plat::pidfd_calls saved = plat::use_pidfd_calls({refused_open, refused_getfd});
-  EXPECT_EQ(plat::take_socket(b, listed), -1);
-  plat::use_pidfd_calls(saved);
-  EXPECT_EQ(plat::take_socket(b, listed), -1);
+  for (const pidfds sys : {pidfds::allowed, pidfds::both_refused}) {
+    const ruv::test::pidfds_as calls(sys);
+    EXPECT_EQ(plat::take_socket(b, listed), -1) << ruv::test::pidfds_name(sys);
+  }
   const int own = plat::take_socket(b, inode_of(b));
   EXPECT_GE(own, 0);
   plat::close_descriptor(own);

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "platform/socket.h"
-#include "platform/socket_probe.h"
 #include "query/wire.h"
+#include "tests/support/refused_pidfds.h"
 #include "tests/peer/peer_wire.h"
 #include "tests/peer/test_peer.h"
 #include "tests/support/wait_dialog.h"
@@ -38,6 +38,8 @@ namespace {
 
 namespace plat = kk::platform;
 using ruv::test::once;
+using ruv::test::pidfds;
+using ruv::test::pidfds_as;
 using ruv::test::wait_dialog;
 using ruv::test::watchdog;
 
@@ -234,35 +236,6 @@ void clear_quit() {
 
 enum class action { none, cancel, quit };
 
-// Where pidfds are refused, as a seccomp filter or an older kernel refuses them.
-enum class pidfds { allowed, open_refused, getfd_refused };
-
-int refused_open(int, unsigned) {
-  errno = ENOSYS;
-  return -1;
-}
-int refused_getfd(int, int, unsigned) {
-  errno = EPERM;
-  return -1;
-}
-
-// The pidfd calls as given, for the scope.
-class pidfds_as {
- public:
-  explicit pidfds_as(pidfds p) : saved_(plat::use_pidfd_calls(calls(p))) {}
-  ~pidfds_as() { plat::use_pidfd_calls(saved_); }
-  pidfds_as(const pidfds_as&) = delete;
-  pidfds_as& operator=(const pidfds_as&) = delete;
-
- private:
-  static plat::pidfd_calls calls(pidfds p) {
-    plat::pidfd_calls c = plat::system_pidfd_calls();
-    if (p == pidfds::open_refused) c.open = refused_open;
-    if (p == pidfds::getfd_refused) c.getfd = refused_getfd;
-    return c;
-  }
-  plat::pidfd_calls saved_;
-};
 
 }  // namespace
 
@@ -290,14 +263,12 @@ class wire_cancel_test : public QObject {
       for (action how : {action::cancel, action::quit}) {
         const char* h = how == action::cancel ? "cancel" : "quit";
         for (pidfds p : {pidfds::allowed, pidfds::open_refused, pidfds::getfd_refused}) {
-          const char* ps = p == pidfds::allowed        ? ""
-                           : p == pidfds::open_refused ? ", pidfd_open refused"
-                                                       : ", pidfd_getfd refused";
-          QTest::addRow("%s login before its connect completes, %s%s", address, h, ps)
+          const char* ps = ruv::test::pidfds_name(p);
+          QTest::addRow("%s login before its connect completes, %s, %s", address, h, ps)
               << QByteArray(address) << int(scene::before_connect) << int(how) << cancelled << QString() << int(p);
-          QTest::addRow("%s login without an answer, %s%s", address, h, ps)
+          QTest::addRow("%s login without an answer, %s, %s", address, h, ps)
               << QByteArray(address) << int(scene::silent_login) << int(how) << cancelled << QString() << int(p);
-          QTest::addRow("%s statement without an answer, %s%s", address, h, ps)
+          QTest::addRow("%s statement without an answer, %s, %s", address, h, ps)
               << QByteArray(address) << int(scene::statement_stalled) << int(how) << cancelled << QString() << int(p);
         }
       }

@@ -1,6 +1,7 @@
 // The main window's view, language and help slots, the enabled states of the file and edit
 // actions by the kind of the current tab, and the editing commands forwarded to the current
 // script. The restart and the opening of documents go through recording seams.
+#include <QCheckBox>
 #include <QClipboard>
 #include <QMenu>
 #include <QStandardItemModel>
@@ -16,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "app/edit_route.h"
+#include "editor/editor.h"
 #include "editor/scroll_area.h"
 #include "editor/search_dlg.h"
 #include "app/startup.h"
@@ -120,6 +122,44 @@ class main_window_view_test : public QObject {
       QVERIFY2(on_c >= 4.5, qPrintable(what));
       QVERIFY2(off_c < 4.5 && off_c * 2 <= on_c, qPrintable(what));
       QVERIFY2(ruv::test::distance(on_ink, off_ink) >= 120, qPrintable(what));
+    }
+    qApp->setStyleSheet(QString());
+  }
+
+  // A check box that cannot be used looks so under each style sheet the program ships (and
+  // none): the search dialog's "Only Selection" opened without a selection, beside the
+  // enabled "Case-sentive".
+  void disabled_check_boxes_look_disabled() {
+    QStringList sheets = QDir(QStringLiteral(":/qss")).entryList({QStringLiteral("*.qss")});
+    QVERIFY(sheets.size() >= 3);
+    sheets << QString();
+    for (const QString& sheet : sheets) {
+      qApp->setStyleSheet(sheet.isEmpty() ? QString() : read_style_sheet(QStringLiteral(":/qss/") + sheet));
+      ruv::editor ed;
+      ed.set_text("x y x");
+      ruv::search_dlg dlg(&ed, &ed.document());
+      dlg.show_over(true, QString());
+      QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+      auto* on = dlg.findChild<QCheckBox*>(QStringLiteral("cs_cb"));
+      auto* off = dlg.findChild<QCheckBox*>(QStringLiteral("os_cb"));
+      QVERIFY(on && off && on->isEnabled() && !off->isEnabled());
+      // The label part of each (the indicator left out).
+      const auto text_of = [](QCheckBox* b) {
+        const QImage img = b->grab().toImage();
+        const QRect r = b->rect();
+        return ruv::test::background_and_ink(img, r.adjusted(r.height() + 2, 0, 0, 0));
+      };
+      const auto [on_bg, on_ink] = text_of(on);
+      const auto [off_bg, off_ink] = text_of(off);
+      const double on_c = ruv::test::contrast(on_ink, on_bg), off_c = ruv::test::contrast(off_ink, off_bg);
+      const QString what = QStringLiteral("%1: enabled %2 on %3 (%4), disabled %5 on %6 (%7)")
+                               .arg(sheet.isEmpty() ? QStringLiteral("none") : sheet, on_ink.name(), on_bg.name())
+                               .arg(on_c, 0, 'f', 1)
+                               .arg(off_ink.name(), off_bg.name())
+                               .arg(off_c, 0, 'f', 1);
+      QVERIFY2(on_c >= 4.5, qPrintable(what));
+      QVERIFY2(off_c < 4.5 && off_c * 2 <= on_c, qPrintable(what));
+      dlg.hide();
     }
     qApp->setStyleSheet(QString());
   }

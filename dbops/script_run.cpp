@@ -50,9 +50,13 @@ script_run_result run_statements(db_ctx* ctx, QWidget* parent, const QStringList
       // The failing statement's entry belongs to the user's record too.
       pending.add(entry);
       pending.flush(ctx);
-      // A connection that ended meanwhile (lost, cancelled) is told once, by its own notice.
-      if (!ruv::wire_last().connection_ended())
-        ruv::information(parent, window_texts::tr("execute infomation"), window_texts::tr("the sql \"%1\" execute failed!").arg(statements[i]));
+      // A connection that ended meanwhile (lost, cancelled) is told once, by its own notice;
+      // a statement that found no connection was never sent, and that is what is said.
+      if (!ruv::wire_last().connection_ended()) {
+        const QString why = ruv::wire_failure_text();
+        ruv::information(parent, window_texts::tr("execute infomation"),
+                         why.isEmpty() ? window_texts::tr("the sql \"%1\" execute failed!").arg(statements[i]) : why);
+      }
       return script_run_result::failed;
     }
     if (i % flush_every == 0) pending.flush(ctx);

@@ -24,6 +24,7 @@
 #include "query/schema_sql.h"
 #include "query/sql_build.h"
 #include "query/sql_parse.h"
+#include "query/wire.h"
 #include "sqllib/update_analysis.h"
 #include "value/calendar.h"
 #include "value/number_text.h"
@@ -394,6 +395,10 @@ bool tab_data_model::load(const string& text, bool quiet, bool* editable_out, st
   };
   // A result that could not be converted is shown as nothing, and reported as a failure.
   if (!converted) return give_up(false);
+  // A load that lost its connection, was cancelled or found none sends nothing more: the
+  // failure and its cause stay the load's own (and the read of a cancelled statement, still
+  // running to its stop, stays the reader's).
+  if (!ran && ruv::wire_last().result != ruv::wire_result::refused) return give_up(false);
   // The server answered: what it holds is shown from here on, whatever an earlier write did.
   if (ran) outcome_unknown_ = false;
 

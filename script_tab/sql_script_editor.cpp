@@ -451,9 +451,13 @@ bool sql_script_editor::exec(const statement_list& statements) {
         gathered.add(entry);
         flush(gathered);
         release_tabs();
-        // A connection that ended meanwhile (lost, cancelled) is told once, by its own notice.
-        if (!ruv::wire_last().connection_ended())
-          information(this, tr("execute infomation"), tr("the sql \"%1\" execute failed!").arg(elide_statement(qstr(s), title_max)));
+        // A connection that ended meanwhile (lost, cancelled) is told once, by its own notice;
+        // a statement that found no connection was never sent, and that is what is said.
+        if (!ruv::wire_last().connection_ended()) {
+          const QString why = ruv::wire_failure_text();
+          information(this, tr("execute infomation"),
+                      why.isEmpty() ? tr("the sql \"%1\" execute failed!").arg(elide_statement(qstr(s), title_max)) : why);
+        }
         editor_->setFocus(Qt::OtherFocusReason);
         Q_EMIT executed(false);
         tell_changed();

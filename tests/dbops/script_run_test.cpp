@@ -51,6 +51,7 @@ class script_run_test : public QObject {
   void crlf_line_ends_read_as_the_editor_reads_them();
   void parse_failure_runs_nothing();
   void failure_in_the_middle_shows_every_entry();
+  void no_connection_is_said_as_such();
   void log_updated_every_8192_statements();
 };
 
@@ -115,6 +116,15 @@ void script_run_test::failure_in_the_middle_shows_every_entry() {
   QCOMPARE(f.shown_entries(), 2);
   QVERIFY(shown.contains("drop table [a<b>];"));
   QVERIFY(shown.contains("failed"));
+}
+
+// A file run without a connection sends nothing and says there is none.
+void script_run_test::no_connection_is_said_as_such() {
+  fixture f;
+  ruv::wire_exit();
+  QCOMPARE(f.run("show tables;\n"), script_run_result::failed);
+  QCOMPARE(f.srv.statements(), QStringList{});
+  QCOMPARE(f.box(), QStringLiteral("execute infomation | there is no connection to the server."));
 }
 
 void script_run_test::log_updated_every_8192_statements() {

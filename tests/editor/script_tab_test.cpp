@@ -153,6 +153,22 @@ class script_tab_test : public QObject {
     QCOMPARE(occurrences(f.flushed[0], "from t;"), 1);
   }
 
+  // A run that finds no connection sends nothing and says so, not that the statement failed.
+  void a_run_without_a_connection_says_there_is_none() {
+    fixture f;
+    auto t = f.tab("select * from t;\n");
+    ruv::wire_exit();
+    f.prompt.boxes.clear();
+    QSignalSpy done(t.get(), &sql_script_editor::executed);
+    t->exec_sql();
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(done.at(0).at(0).toBool(), false);
+    QCOMPARE(f.prompt.boxes.size(), size_t(1));
+    QCOMPARE(f.prompt.boxes[0].title, QString("execute infomation"));
+    QCOMPARE(f.prompt.last_text(), QString("there is no connection to the server."));
+    QVERIFY(f.sent().empty());
+  }
+
   void result_grids_with_rows_offer_the_cell_search() {
     fixture f;
     auto t = f.tab("select * from t;\n");

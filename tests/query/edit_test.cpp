@@ -196,6 +196,33 @@ TEST_F(edit_fixture, a_failed_batch_keeps_every_edit) {
   EXPECT_EQ(sent()[0], sent()[1]);
 }
 
+// A batch whose connection was lost after it went out leaves its outcome unknown; the model
+// clears that mark itself once a batch of every pending edit is answered OK (no reload needed),
+// and keeps it when the server refused the batch.
+TEST_F(edit_fixture, an_answered_batch_clears_the_unknown_outcome_and_a_refused_one_keeps_it) {
+  for (const bool answered : {true, false}) {
+    SCOPED_TRACE(answered ? "answered" : "refused");
+    srv.peer.push_reply(peer::send(peer::ok_reply({{{"a", peer::d_string}, {"b", peer::d_string}},
+                                                   {{5, {peer::text("p"), peer::text("q")}}}})));
+    ASSERT_TRUE(m.load(str("select * from t;"), true, nullptr, nullptr));
+    EXPECT_FALSE(m.outcome_unknown());
+    EXPECT_TRUE(set(0, 1, QString("x")));
+    srv.peer.push_reply(peer::send_and_close({}));
+    EXPECT_FALSE(m.apply_edits());
+    EXPECT_TRUE(m.last_write_unknown());
+    EXPECT_TRUE(m.outcome_unknown());
+    ASSERT_TRUE(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    EXPECT_FALSE(m.apply_edits()) << "not sent again without the caller's word";
+    const size_t before = sent().size();
+    if (!answered) srv.peer.push_reply(peer::send(peer::fail_reply()));
+    EXPECT_EQ(m.apply_edits(true), answered);
+    ASSERT_EQ(sent().size(), before + 1) << "the batch alone, no reload";
+    EXPECT_EQ(sent().back().rfind("atom_exec ", 0), 0u);
+    EXPECT_FALSE(m.last_write_unknown());
+    EXPECT_EQ(m.outcome_unknown(), !answered);
+  }
+}
+
 TEST(edit, insert_shows_the_defaults_in_bold_and_no_columns_insert_nothing) {
   server srv;
   srv.peer.push_reply(peer::send(peer::ok_reply({{{"i", peer::d_i32}, {"s", peer::d_string}, {"d", peer::d_date}}, {}})));

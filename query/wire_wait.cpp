@@ -12,9 +12,11 @@
 
 #include <chrono>
 #include <climits>
+#include <deque>
 #include <exception>
 
 #include "query/wire_internal.h"
+#include "ui_base/seams.h"
 #include "ui_base/slot_guard.h"
 
 namespace ruv::wire_detail {
@@ -60,11 +62,112 @@ bool dialog_key(const QEvent* e) {
   return static_cast<const QKeyEvent*>(e)->key() == Qt::Key_Escape;
 }
 
+// Keys typed while a call waits are kept, in order, and delivered once no call waits to the
+// widget that has the focus then, as a program that blocked would get them from its window
+// system. A key delivered so may start a wait of its own: the keys typed meanwhile join the
+// end of the queue, and until it is empty every key typed joins it too, so none overtakes
+// another.
+class key_keeper final : public QObject {
+ public:
+  void keep(const QKeyEvent& e) {
+    keys_.push_back({e.type(), e.key(), e.modifiers(), e.nativeScanCode(), e.nativeVirtualKey(), e.nativeModifiers(),
+                     e.text(), e.isAutoRepeat(), static_cast<ushort>(e.count())});
+  }
+  // A wait has ended: the kept keys go out from the event loop, not inside the waiting call.
+  void wait_ended() {
+    if (keys_.empty()) return;
+    if (!installed_) {
+      QCoreApplication::instance()->installEventFilter(this);
+      installed_ = true;
+    }
+    if (posted_) return;
+    posted_ = true;
+    QMetaObject::invokeMethod(this, [this] { slot_guard("typed keys", [this] { deliver(); }); }, Qt::QueuedConnection);
+  }
+  // Between waits, while keys are kept: later keys queue behind them. The keys delivered, and
+  // those of a box a delivered key opened, pass; during a wait the input gate decides.
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (delivering_ || wire_waiting()) return false;
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        keep(*static_cast<QKeyEvent*>(e));
+        wait_ended();
+        return true;
+      case QEvent::ShortcutOverride:
+        // Taken as a key: it comes in its turn, and may trigger its shortcut then.
+        e->accept();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  struct kept_key {
+    QEvent::Type type;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 scan_code, virtual_key, native_modifiers;
+    QString text;
+    bool repeat;
+    ushort count;
+  };
+
+  void deliver() {
+    posted_ = false;
+    if (delivering_) return;  // a box opened by a delivered key: the delivery goes on after it
+    delivering_ = true;
+    struct done {
+      bool& flag;
+      ~done() { flag = false; }
+    } when_done{delivering_};
+    while (!keys_.empty() && !wire_waiting()) {
+      const kept_key k = keys_.front();
+      keys_.pop_front();
+      QObject* to = QApplication::focusWidget();
+      if (!to) to = QGuiApplication::focusWindow();
+      if (!to) continue;  // nothing takes keys now
+      QKeyEvent e(k.type, k.key, k.modifiers, k.scan_code, k.virtual_key, k.native_modifiers, k.text, k.repeat,
+                  k.count);
+      QCoreApplication::sendEvent(to, &e);
+    }
+    if (keys_.empty() && installed_) {
+      QCoreApplication::instance()->removeEventFilter(this);
+      installed_ = false;
+    }
+  }
+
+  std::deque<kept_key> keys_;
+  bool installed_ = false;
+  bool posted_ = false;
+  bool delivering_ = false;
+};
+
+key_keeper& keeper() {
+  static key_keeper* k = new key_keeper;  // GUI thread; outlives every window
+  return *k;
+}
+
 // While a call waits: user input goes nowhere but to the wait dialog; moves, hover and
-// painting go on.
+// painting go on. Keys meant for the program's other windows are kept for after the wait.
 class input_gate final : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        if (in_dialog(o)) break;
+        keeper().keep(*static_cast<QKeyEvent*>(e));
+        return true;
+      case QEvent::ShortcutOverride:
+        if (in_dialog(o)) return false;
+        // No shortcut acts during the wait: the key comes as a key press, kept.
+        e->accept();
+        return true;
+      default:
+        break;
+    }
     switch (e->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
@@ -159,6 +262,7 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
   const bool widgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
   input_gate gate;
   QCoreApplication::instance()->installEventFilter(&gate);
+  hold_boxes();
   // However the wait ends (an allocation failure too), input flows again and no later call
   // finds itself busy; a job left by an exception is given up as a cancel gives it up.
   struct wait_scope {
@@ -172,6 +276,8 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
       g.waiting.reset();
       g.waiting_on.reset();
       QCoreApplication::instance()->removeEventFilter(&gate);
+      release_boxes();
+      keeper().wait_ended();
       delete g.dialog.data();
       const bool thrown = std::uncaught_exceptions() > exceptions;
       std::lock_guard lk(shared().mu);

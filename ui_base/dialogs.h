@@ -17,6 +17,8 @@ dialog_runner& dialog_runners();
 // A process-wide runner on the GUI thread; nullptr restores exec().
 void set_dialog_runner(dialog_runner* r);
 
-inline int run_dialog(QDialog& dlg) { return dialog_runners().run(dlg); }
+// Runs dlg through the runner; Rejected without showing it while boxes are held (a wait is
+// under way: seams.h).
+int run_dialog(QDialog& dlg);
 
 }  // namespace ruv

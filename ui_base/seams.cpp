@@ -5,10 +5,16 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QSpacerItem>
+#include <QPointer>
 #include <QProcess>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdio>
+#include <deque>
+
+#include "ui_base/slot_guard.h"
 
 namespace ruv {
 namespace {
@@ -67,6 +73,64 @@ real_clock the_real_clock;
 real_opener the_real_opener;
 real_launcher the_real_launcher;
 prompt* current_prompt = &the_real_prompt;
+
+// A notice asked for while boxes were held, shown when the hold ends.
+struct held_notice {
+  QPointer<QWidget> parent;
+  bool had_parent;
+  QMessageBox::Icon icon;
+  QString title, text;
+  QMessageBox::StandardButton button;
+};
+int holds = 0;
+std::deque<held_notice>& held_notices() {
+  static std::deque<held_notice> notices;
+  return notices;
+}
+
+// Shows the notices held so far, in the order they were asked; one asked while a new hold
+// has begun is held again.
+void show_held_notices() {
+  std::deque<held_notice> due;
+  due.swap(held_notices());
+  for (held_notice& n : due) {
+    if (n.had_parent && !n.parent) continue;  // its window is gone
+    prompts().message(n.parent, n.icon, n.title, n.text, n.button, n.button);
+  }
+}
+
+// What the program asks through: the current prompt, unless boxes are held.
+class holding_prompt final : public prompt {
+ public:
+  QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                      const QString& text, QMessageBox::StandardButtons buttons,
+                                      QMessageBox::StandardButton default_button) override {
+    if (!boxes_held()) return current_prompt->message(parent, icon, title, text, buttons, default_button);
+    const QMessageBox::StandardButton safe = safe_default_button(buttons);
+    if (safe != QMessageBox::NoButton && safe == buttons) {
+      held_notices().push_back({parent, parent != nullptr, icon, title, text, safe});
+      return safe;
+    }
+    std::fprintf(stderr, "a box asked for during a wait got its safe answer: %s\n", qPrintable(title));
+    return safe;
+  }
+  QString open_file_name(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override {
+    return boxes_held() ? QString() : current_prompt->open_file_name(parent, caption, dir, filter);
+  }
+  QStringList open_file_names(QWidget* parent, const QString& caption, const QString& dir,
+                              const QString& filter) override {
+    return boxes_held() ? QStringList() : current_prompt->open_file_names(parent, caption, dir, filter);
+  }
+  QString save_file_name(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                         overwrite_question overwrite) override {
+    return boxes_held() ? QString() : current_prompt->save_file_name(parent, caption, dir, filter, overwrite);
+  }
+  QString existing_directory(QWidget* parent, const QString& caption, const QString& dir) override {
+    return boxes_held() ? QString() : current_prompt->existing_directory(parent, caption, dir);
+  }
+};
+holding_prompt the_holding_prompt;
 clock* current_clock = &the_real_clock;
 opener* current_opener = &the_real_opener;
 launcher* current_launcher = &the_real_launcher;
@@ -110,7 +174,7 @@ std::unique_ptr<QMessageBox> make_message_box(QWidget* parent, QMessageBox::Icon
   return box;
 }
 
-prompt& prompts() { return *current_prompt; }
+prompt& prompts() { return the_holding_prompt; }
 void set_prompts(prompt* p) { current_prompt = p ? p : &the_real_prompt; }
 clock& clocks() { return *current_clock; }
 void set_clock(clock* c) { current_clock = c ? c : &the_real_clock; }
@@ -139,6 +203,18 @@ QMessageBox::StandardButton critical(QWidget* parent, const QString& title, cons
                                      QMessageBox::StandardButton default_button) {
   return box(parent, QMessageBox::Critical, title, text, buttons, default_button);
 }
+
+void hold_boxes() { ++holds; }
+
+void release_boxes() {
+  if (holds > 0) --holds;
+  if (holds > 0 || held_notices().empty()) return;
+  // Shown from the event loop, not inside the call whose wait just ended.
+  static QObject* poster = new QObject;  // GUI thread; lives as long as the process
+  QTimer::singleShot(0, poster, [] { slot_guard("held notices", show_held_notices); });
+}
+
+bool boxes_held() { return holds > 0; }
 
 wait_cursor::wait_cursor() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()))

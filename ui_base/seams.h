@@ -37,8 +37,20 @@ class prompt {
   virtual QString existing_directory(QWidget* parent, const QString& caption, const QString& dir) = 0;
 };
 
+// Every box and chooser goes through prompts(), which holds them during a wait (below).
 prompt& prompts();
 void set_prompts(prompt* p);
+
+// Nothing opens inside a wait. While a call waits for the server in a local event loop, a
+// queued call or a timer that asks for a box must not open one there: its modal loop would
+// sit over the wait's, which could then never end. The wait brackets itself with hold_boxes()
+// and release_boxes() (they nest). A notice asked meanwhile (a box of one button) is shown
+// once the last hold has ended, and the call returns that button at once. A question, a file
+// chooser or a modal dialog (run_dialog) cannot be answered later: it is not shown and gets
+// the safe answer (the box's safe button, no file, Rejected).
+void hold_boxes();
+void release_boxes();
+bool boxes_held();
 
 // The button Enter presses when a box names none: the only one, else the safe answer (Cancel,
 // then No, Abort, Close), else Ok, else the first.

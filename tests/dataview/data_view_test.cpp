@@ -20,8 +20,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cerrno>
 #include <cstring>
@@ -586,6 +589,86 @@ private slots:
         QCOMPARE(v->model()->rowCount(), 1);
         QCOMPARE(v->state_text(), QString());
         QVERIFY(v->form()->state_lb->isHidden());
+    }
+
+    // A load whose connection ends under it sends nothing more (no field list over no
+    // connection): the line under the grid names the loss with its reason, or the cancel.
+    void a_lost_or_cancelled_load_names_its_own_end_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("lost") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void a_lost_or_cancelled_load_names_its_own_end()
+    {
+        QFETCH(bool, cancel);
+        proxy_with_rule proxy(server.port(), cancel ? peer::fault::stall : peer::fault::cut, "select");
+        QVERIFY(ruv::wire_connect("127.0.0.1", proxy.port(), "u", "p"));
+        ruv::set_wire_dialog_delay_ms(0);
+        QTimer canceller;
+        canceller.setInterval(5);
+        QObject::connect(&canceller, &QTimer::timeout, [] {
+            if (ruv::wire_waiting()) ruv::wire_cancel();
+        });
+        if (cancel) canceller.start();
+        auto v = open_t();
+        canceller.stop();
+        ruv::set_wire_dialog_delay_ms(500);
+        QCOMPARE(sent(), (QStringList{"fields_of t;", "select a, s, d from t where first 1000;"}));
+        QCOMPARE(v->model()->rowCount(), 0);
+        QCOMPARE(ruv::wire_last().result, cancel ? ruv::wire_result::cancelled : ruv::wire_result::lost);
+        const QString why = cancel ? QString("the wait for the server was cancelled, the connection is closed.")
+                                   : QString("the connection to 127.0.0.1:%1 was lost: the server closed the connection")
+                                         .arg(proxy.port());
+        QCOMPARE(v->state_text(), "the rows of table 't' are not shown: " + why);
+    }
+
+    // The filter reloads at every key; keys typed while a reload waits for the server are
+    // kept and delivered after it, in order, even when a delivered key starts a wait of its
+    // own: at 20 ms a key against a server answering in 30 ms, the box and the last statement
+    // hold the whole text.
+    void keys_typed_during_waits_all_reach_the_filter()
+    {
+        server.set_handler([this](std::string_view sql) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            return db.stream(sql);
+        });
+        struct reinstall {
+            peer::catalogue& db;
+            peer::test_peer& server;
+            ~reinstall() { db.install(server); }
+        } after{db, server};
+        auto v = open_t();
+        show_active(*v);
+        QLineEdit* edit = v->form()->filter_cb->lineEdit();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        sent();
+        const QString text = "a >= 1 && a < 30000 && s != \"x\"";
+        int waited_keys = 0;
+        // A timer of its own for each key, so that a key comes inside the wait an earlier key
+        // started (a timer never fires inside its own slot); each types the next character.
+        int at = 0;
+        std::vector<std::unique_ptr<QTimer>> keys;
+        for (int i = 0; i < text.size(); ++i) {
+            keys.push_back(std::make_unique<QTimer>());
+            keys.back()->setSingleShot(true);
+            QObject::connect(keys.back().get(), &QTimer::timeout, [&] {
+                waited_keys += ruv::wire_waiting() ? 1 : 0;
+                QTest::keyClicks(edit, text.mid(at++, 1));
+            });
+            keys.back()->start(20 * (i + 1));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(at == text.size(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(edit->text(), text, 30000);
+        QTRY_VERIFY(!ruv::wire_waiting());
+        QTest::qWait(100);
+        QCOMPARE(edit->text(), text);
+        const QStringList statements = sent();
+        QVERIFY(statements.size() > 2);
+        QVERIFY2(waited_keys > 3, "the reloads overlapped the typing");
+        QCOMPARE(statements.last(), "select a, s, d from t where first 1000 && " + text + ";");
+        QCOMPARE(v->model()->rowCount(), 3);
     }
 
     void a_reload_over_pending_edits_asks_first()

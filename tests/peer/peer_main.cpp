@@ -1,5 +1,5 @@
 // The test peer as a program, for trying the client by hand and for the end-to-end tests:
-//   ruv_test_peer [--demo] [--wide ROWS] [--log FILE] [--dump DIR] [port]
+//   ruv_test_peer [--demo] [--wide ROWS] [--delay MS] [--log FILE] [--dump DIR] [port]
 // Accepts every login and serves one connection after another.
 // --demo (the mode scripts/run.sh starts for a new user) serves a sample database from the
 // catalogue: tables of every column type, a few hundred rows and a table "big" of 100000
@@ -8,6 +8,8 @@
 // result, anything else with a small result holding every column type.
 // --wide ROWS (with --demo) adds the benchmarks' table "wide" of ROWS rows x 20 fields
 // (peer::fill_wide; about 196 bytes a row on the wire).
+// --delay MS answers every statement MS milliseconds late (a slow server, for trying what
+// the program does while it waits).
 // --log FILE appends every statement whole, one a line ("ok: " or "FAIL: " first, a line feed
 // or carriage return in it written as \n or \r), flushed after each.
 // --dump DIR (with --demo): on SIGTERM or SIGINT every table is written to DIR/<table>.tsv ("/"
@@ -18,12 +20,14 @@
 // stdout shows each statement cut to 200 bytes.
 #include <pthread.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "tests/peer/catalogue.h"
 #include "tests/peer/demo_result.h"
@@ -118,6 +122,7 @@ int main(int argc, char** argv) {
   const char* dump_dir = nullptr;
   unsigned long long wide_rows = 0;
   bool wide = false;
+  long delay_ms = 0;
   long port = 0;
   bool usage = false, have_port = false;
   for (int arg = 1; arg < argc && !usage; ++arg) {
@@ -133,6 +138,11 @@ int main(int argc, char** argv) {
       wide_rows = std::strtoull(text, &end, 10);
       usage = *end != '\0' || end == text || text[0] == '-';
       wide = true;
+    } else if (std::strcmp(argv[arg], "--delay") == 0 && arg + 1 < argc) {
+      char* end = nullptr;
+      const char* text = argv[++arg];
+      delay_ms = std::strtol(text, &end, 10);
+      usage = *end != '\0' || end == text || delay_ms < 0 || delay_ms > 600000;
     } else if (!have_port) {
       char* end = nullptr;
       port = std::strtol(argv[arg], &end, 10);
@@ -143,7 +153,7 @@ int main(int argc, char** argv) {
     }
   }
   if (usage || (dump_dir && !demo) || (wide && !demo)) {
-    std::fprintf(stderr, "usage: %s [--demo] [--wide ROWS] [--log FILE] [--dump DIR] [port]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--demo] [--wide ROWS] [--delay MS] [--log FILE] [--dump DIR] [port]\n", argv[0]);
     return 2;
   }
   if (log_path && !(log_file = std::fopen(log_path, "ab"))) {
@@ -166,14 +176,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (demo) {
-    p.set_handler([&db](std::string_view sql) {
+    p.set_handler([&db, delay_ms](std::string_view sql) {
+      if (delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
       bool ok = false;
       peer::reply_plan reply = db.stream(sql, &ok);
       show(sql, ok);
       return reply;
     });
   } else {
-    p.set_handler([](std::string_view sql) {
+    p.set_handler([delay_ms](std::string_view sql) {
+      if (delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
       std::printf("statement: %.*s\n", static_cast<int>(sql.size()), sql.data());
       std::fflush(stdout);
       const bool fail = sql.substr(0, 4) == "fail";

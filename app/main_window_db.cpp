@@ -258,6 +258,8 @@ void MainWindow::view_data(bool) {
     add_table_page(ui->tabWidget, page, title);
     connect(page, &data_view::accepted, this, &MainWindow::tab_accepted);
     connect(page, &data_view::rejected, this, &MainWindow::tab_rejected);
+    // From the event loop, once the view's Apply has ended.
+    connect(page, &data_view::reconnect_wanted, this, [this] { reconnect(true); }, Qt::QueuedConnection);
   });
 }
 

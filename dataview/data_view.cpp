@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QListWidget>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QSignalBlocker>
 #include <QLineEdit>
 #include <algorithm>
@@ -78,7 +79,7 @@ data_view::data_view(const kk::adt::string::string& table, db_ctx* ctx, QWidget*
     });
     // An immediate update sent before the connection failed: the server may hold it.
     connect(model_, &tab_data_model::update_unknown, this, [this] {
-        slot_guard("update_unknown", [&] { ruv::warning(this, tr("apply result"), unknown_outcome_text()); });
+        slot_guard("update_unknown", [&] { tell_unknown_outcome(); });
     });
     // An immediate update that failed: the cell shows the stored value again, and the user is told.
     connect(model_, &tab_data_model::update_failed, this, [this](const QString& why) {
@@ -417,7 +418,7 @@ void data_view::apply(bool)
             // The model keeps every edit: nothing is reloaded, so the user can retry.
             if (refusal_said_) return;  // the model said why nothing was sent
             if (model_->last_write_unknown())
-                ruv::warning(this, tr("apply result"), unknown_outcome_text());
+                tell_unknown_outcome();
             else
                 ruv::warning(this, tr("apply result"),
                              tr("apply the edits of table '%1' failed! the edits are kept.").arg(table));
@@ -472,6 +473,28 @@ QString data_view::unknown_outcome_text() const
     return tr("the connection to the server was lost after the edits of table '%1' were sent: the server may have "
               "applied them. the edits are kept; the next apply asks first.")
         .arg(form_->table_le->text());
+}
+
+void data_view::tell_unknown_outcome()
+{
+    QString text = unknown_outcome_text();
+    const ruv::wire_status& last = ruv::wire_last();
+    if (!last.connection_ended() || ruv::wire_connected()) {
+        ruv::warning(this, tr("apply result"), text);
+        return;
+    }
+    text += QLatin1Char('\n') + ruv::wire_failure_text();
+    const bool offer = last.result == ruv::wire_result::lost &&
+                       isSignalConnected(QMetaMethod::fromSignal(&data_view::reconnect_wanted));
+    ruv::wire_end_told();
+    if (!offer) {
+        ruv::warning(this, tr("apply result"), text);
+        return;
+    }
+    // No is the default: a reconnect runs statements on the server again.
+    if (ruv::warning(this, tr("apply result"), text + QLatin1Char('\n') + tr("reconnect now?"),
+                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
+        Q_EMIT reconnect_wanted();
 }
 
 void data_view::cancel(bool)

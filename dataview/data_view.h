@@ -70,6 +70,8 @@ public:
 signals:
     void accepted();
     void rejected();
+    // The user chose to reconnect in the box that told of edits lost with the connection.
+    void reconnect_wanted();
 
 public slots:
     void add(bool);
@@ -181,6 +183,9 @@ private:
     bool immediate_write_allowed();
     // Reloads over pending edits the user chose to drop; false, saying so, without a connection.
     bool reload_dropping_edits();
+    // One box for a write-back whose connection failed: what became of the edits and of the
+    // connection (offering the reconnect when it was lost and someone can make it).
+    void tell_unknown_outcome();
     void restore_inputs(const dataview::view_query& q, bool immediate);
     void load(const dataview::view_query& q);
     // Why the last load shows nothing of the table: empty when it succeeded.

@@ -89,6 +89,10 @@ bool wire_exec_read(const char* text, int32_t len, const result_reader& read, in
 void wire_exit();
 
 bool wire_connected();
+// The operation that met the connection's end (lost or cancelled) told the user of it in its
+// own box, with what it meant there: the connection's own notice of that end stays quiet.
+void wire_end_told();
+bool wire_end_was_told();
 const wire_status& wire_last();
 // "host:port" of the connection last opened.
 QString wire_address();

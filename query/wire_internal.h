@@ -112,6 +112,7 @@ shared_state& shared();
 struct gui_state {
   bool started = false;  // a wire_connect was made: calls run on sessions' threads
   bool connected = false;
+  bool end_told = false;  // the connection's end was told by the operation that met it
   wire_status last;
   QString host;
   uint16_t port = 0;

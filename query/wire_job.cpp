@@ -189,6 +189,7 @@ void set_connected(bool now) {
   gui_state& g = gui();
   if (g.connected == now) return;
   g.connected = now;
+  g.end_told = false;
   Q_EMIT wire_signals()->connection_changed(now);
 }
 
@@ -401,6 +402,10 @@ void wire_exit() {
 }
 
 bool wire_connected() { return gui().connected; }
+void wire_end_told() {
+  if (!gui().connected) gui().end_told = true;
+}
+bool wire_end_was_told() { return !gui().connected && gui().end_told; }
 const wire_status& wire_last() { return gui().last; }
 QString wire_address() { return gui().host + QLatin1Char(':') + QString::number(gui().port); }
 

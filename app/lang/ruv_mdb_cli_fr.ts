@@ -1279,6 +1279,10 @@ selection-background-color: rgb(163, 163, 163);</translation>
         <translation>Résultat de l&apos;application</translation>
     </message>
     <message>
+        <source>reconnect now?</source>
+        <translation>se reconnecter maintenant&#xa0;?</translation>
+    </message>
+    <message>
         <source>apply the edits of table &apos;%1&apos; failed! the edits are kept.</source>
         <translation>L&apos;application des modifications de la table «&#xa0;%1&#xa0;» a échoué&#xa0;! Les modifications sont conservées.</translation>
     </message>

@@ -1279,6 +1279,10 @@ selection-background-color: rgb(163, 163, 163);</translation>
         <translation>適用の結果</translation>
     </message>
     <message>
+        <source>reconnect now?</source>
+        <translation>今すぐ再接続しますか？</translation>
+    </message>
+    <message>
         <source>apply the edits of table &apos;%1&apos; failed! the edits are kept.</source>
         <translation>テーブル「%1」の編集の適用に失敗しました！編集は保持されています。</translation>
     </message>

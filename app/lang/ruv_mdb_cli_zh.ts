@@ -1279,6 +1279,10 @@ selection-background-color: rgb(163, 163, 163);</translation>
         <translation>应用结果</translation>
     </message>
     <message>
+        <source>reconnect now?</source>
+        <translation>现在重新连接吗？</translation>
+    </message>
+    <message>
         <source>apply the edits of table &apos;%1&apos; failed! the edits are kept.</source>
         <translation>应用表“%1”的编辑失败！编辑已保留。</translation>
     </message>

@@ -3,7 +3,9 @@
 // in its dialog closes the connection but keeps the scripts and the grid edits.
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
@@ -13,12 +15,15 @@
 #include <QtTest>
 
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "app/main_window.h"
+#include "app/update_check.h"
 #include "dataview/data_view.h"
 #include "dataview/search_tab_dlg.h"
 #include "editor/editor.h"
@@ -26,6 +31,7 @@
 #include "query/wire.h"
 #include "script_tab/sql_script_editor.h"
 #include "sqllib/library_startup.h"
+#include "tests/app/fake_update_server.h"
 #include "tests/dbops/dbops_support.h"
 #include "tests/peer/catalogue.h"
 #include "tests/support/child.h"
@@ -81,6 +87,21 @@ struct fixture {
   }
   void trigger(const char* action) { ruv::test::child<QAction>(w.get(), action)->trigger(); }
   QPushButton* button() const { return w->connection_button(); }
+  // The next statement is answered OK, once held.release() was called.
+  void answer_next_when_released() {
+    auto sent = std::make_shared<bool>(false);
+    peer::reply_plan p;
+    p.produce = [this, sent](char* out, size_t n) -> size_t {
+      if (*sent) return 0;
+      held.wait();
+      *sent = true;
+      const std::string reply = peer::ok_reply({});
+      if (reply.size() > n) return 0;
+      std::memcpy(out, reply.data(), reply.size());
+      return reply.size();
+    };
+    srv.peer.push_reply(p);
+  }
   // The next statement's reply is held until held.release().
   void stall_next() {
     peer::reply_plan p;
@@ -90,6 +111,30 @@ struct fixture {
     };
     srv.peer.push_reply(p);
   }
+};
+
+
+// Records each box with whether a call was waiting for the server when it was asked.
+class waiting_prompt final : public ruv::prompt {
+ public:
+  waiting_prompt() { ruv::set_prompts(this); }
+  ~waiting_prompt() override { ruv::set_prompts(nullptr); }
+  struct asked {
+    QString text;
+    bool during_wait;
+  };
+  std::vector<asked> boxes;
+  QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon, const QString&, const QString& text,
+                                      QMessageBox::StandardButtons, QMessageBox::StandardButton def) override {
+    boxes.push_back({text, ruv::wire_waiting()});
+    return def;
+  }
+  QString open_file_name(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  QStringList open_file_names(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  QString save_file_name(QWidget*, const QString&, const QString&, const QString&, ruv::overwrite_question) override {
+    return {};
+  }
+  QString existing_directory(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
 }  // namespace
@@ -207,6 +252,123 @@ class main_window_wire_test : public QObject {
     QCOMPARE(f.boxes(), QStringList{"reconnect information | reconnect sussesful!"});
     QVERIFY(same_icon(f.button()->icon(), ":/img/connect.svg"));
     QVERIFY(view->has_pending_edits());
+  }
+
+  // The update check's answer arrives while a statement waits for the server: its box is held
+  // and shown once the wait has ended; the statement's wait ends with its answer.
+  void an_update_answer_during_a_wait_is_shown_after_it() {
+    fixture f;
+    QVERIFY(f.srv.connected);
+    f.open();
+    waiting_prompt prompt;
+    fake::update_server updates(fake::answer(fake::reply(100, 0, 2, 2)));
+    update_server() = {"127.0.0.1", updates.port(), 3, 3000};
+    f.answer_next_when_released();
+    f.w->update(true);
+    // The hold ends once the answer was handled inside the wait (or after 5 s at most).
+    QElapsedTimer since;
+    since.start();
+    ruv::test::once([&] { return !f.w->update_pending() || since.elapsed() > 5000; }, [&] { f.held.release(); });
+    ruv::test::watchdog guard("a statement with an update answer inside its wait", 60);
+    datas* d = ruv::wire_exec("select 1;", 9);
+    QVERIFY(d);
+    del_datas(d);
+    QVERIFY(!f.w->update_pending());  // answered inside the wait
+    QTRY_COMPARE(prompt.boxes.size(), size_t(1));
+    QCOMPARE(prompt.boxes[0].text, QString("the current version is latest version!"));
+    QVERIFY(!prompt.boxes[0].during_wait);
+  }
+
+  // The same with the real box, clicked as a user clicks it: the click reaches it, since it
+  // opens only after the wait (inside the wait, the wait's gate would swallow the click and
+  // the program would hang).
+  void the_real_update_box_opens_after_the_wait_and_takes_a_click() {
+    fixture f;
+    QVERIFY(f.srv.connected);
+    f.open();
+    ruv::set_prompts(nullptr);
+    struct restore {
+      ruv::test::scripted_prompt& p;
+      ~restore() { ruv::set_prompts(&p); }
+    } back{f.prompt};
+    fake::update_server updates(fake::answer(fake::reply(100, 0, 2, 2)));
+    update_server() = {"127.0.0.1", updates.port(), 3, 3000};
+    f.answer_next_when_released();
+    f.w->show();
+    f.w->update(true);
+    QElapsedTimer since;
+    since.start();
+    ruv::test::once([&] { return !f.w->update_pending() || since.elapsed() > 5000; }, [&] { f.held.release(); });
+    bool clicked_during_wait = true;
+    bool clicked = false;
+    ruv::test::once([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      clicked_during_wait = ruv::wire_waiting();
+      clicked = true;
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    ruv::test::watchdog guard("the real update box during a wait", 30);
+    datas* d = ruv::wire_exec("select 1;", 9);
+    QVERIFY(d);
+    del_datas(d);
+    QTRY_VERIFY(clicked);
+    QVERIFY(!clicked_during_wait);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+  }
+
+  // An Apply whose wait is cancelled with Escape in the wait dialog, or whose commit reply is
+  // lost, gives one box: what became of the edits and of the connection (a lost one offers
+  // the reconnect); the connection's own notice says nothing more.
+  void a_lost_or_cancelled_apply_gives_one_box_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("escape") << true << false;
+    QTest::newRow("lost, no") << false << false;
+    QTest::newRow("lost, reconnect") << false << true;
+  }
+  void a_lost_or_cancelled_apply_gives_one_box() {
+    QFETCH(bool, cancel);
+    QFETCH(bool, yes);
+    fixture f;
+    QVERIFY(f.srv.connected);
+    QVERIFY(f.db.create_table("t", {{"id", ftype::i32, "false"}, {"s", ftype::str, "false"}}));
+    QVERIFY(f.db.insert("t", {peer::value::sint(ftype::i32, 1), peer::value::text("one")}));
+    f.open();
+    f.w->form()->treeWidget->setCurrentItem(dbops_test::find_item(f.w->form()->treeWidget, {"t"}));
+    f.trigger("view_data_act");
+    auto* view = qobject_cast<data_view*>(f.w->form()->tabWidget->currentWidget());
+    QVERIFY(view);
+    QVERIFY(view->model()->setData(view->model()->index(0, 1), QString("uno"), Qt::EditRole));
+    f.prompt.boxes.clear();
+    if (cancel) {
+      f.stall_next();
+      ruv::test::once([] { return wait_dialog() != nullptr; },
+                      [] { QTest::keyClick(wait_dialog(), Qt::Key_Escape); });
+    } else {
+      f.srv.peer.push_reply(peer::send_and_close({}));
+      if (yes) f.prompt.answers.push_back(QMessageBox::Yes);
+    }
+    view->apply(false);
+    QVERIFY(!ruv::wire_connected() || yes);
+    QTest::qWait(400);  // the connection's notice would come by now
+    const QString edits =
+        "apply result | the connection to the server was lost after the edits of table 't' were sent: the server "
+        "may have applied them. the edits are kept; the next apply asks first.\n";
+    if (cancel) {
+      QCOMPARE(f.boxes(), QStringList{edits + "the wait for the server was cancelled, the connection is closed."});
+      QCOMPARE(f.prompt.boxes[0].buttons, QMessageBox::Ok);
+    } else {
+      const QString lost = QStringLiteral("the connection to 127.0.0.1:%1 was lost: the server closed the connection")
+                               .arg(f.srv.peer.port());
+      QStringList want{edits + lost + "\nreconnect now?"};
+      if (yes) want << "reconnect information | reconnect sussesful!";
+      QCOMPARE(f.boxes(), want);
+      QCOMPARE(f.prompt.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+      QCOMPARE(f.prompt.boxes[0].default_button, QMessageBox::No);
+      QCOMPARE(ruv::wire_connected(), yes);
+    }
+    QVERIFY(view->has_pending_edits());
+    QVERIFY(view->model()->outcome_unknown());
   }
 };
 

@@ -191,8 +191,10 @@ QString col_info::name_refusal(int first, int last) {
       }
     }
     if (!why.isEmpty()) {
+      // The row to mend is current and has the focus: F2 or typing edits its name.
       grid->setCurrentCell(r, 0);
       grid->selectRow(r);
+      grid->setFocus(Qt::OtherFocusReason);
       return why;
     }
   }

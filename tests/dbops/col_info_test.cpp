@@ -251,6 +251,7 @@ void col_info_test::add_fields_refuses_bad_names_before_sending() {
   QCOMPARE(f.srv.statements(), QStringList{});
   QCOMPARE(f.box(), "create field result | " + box);
   QCOMPARE(selection(f.page), QString("%1/%1").arg(row));
+  QCOMPARE(grid(f.page)->currentColumn(), 0);  // the name, to be mended
   QCOMPARE(f.accepted.count(), 0);
 }
 

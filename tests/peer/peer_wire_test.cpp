@@ -1,11 +1,37 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "platform/socket.h"
+#include "tests/peer/test_peer.h"
+
 #include "tests/peer/peer_wire.h"
 #include "tests/peer/wire_fixtures.h"
 
 namespace {
 
 using namespace peer;
+
+// A refusal holds at once, also while the peer is busy serving a login that stays open.
+TEST(test_peer, refuses_connections_while_it_serves_one) {
+  namespace plat = kk::platform;
+  test_peer peer;
+  ASSERT_TRUE(peer.listening());
+  const uint32_t loopback = plat::ipv4_address("127.0.0.1");
+  const plat::socket_t held = plat::tcp_socket();
+  ASSERT_TRUE(plat::connect_ipv4(held, loopback, peer.port(), 5000));
+  const std::string login = login_frame("u", "p");
+  ASSERT_TRUE(plat::send_all(held, login.data(), login.size()));
+  ASSERT_TRUE(plat::wait_readable(held, 5000));  // its reply: the peer serves this connection now
+  peer.refuse_connections();
+  const plat::socket_t next = plat::tcp_socket();
+  errno = 0;
+  EXPECT_FALSE(plat::connect_ipv4(next, loopback, peer.port(), 5000));
+  EXPECT_EQ(errno, ECONNREFUSED) << std::strerror(errno);
+  plat::close_socket(next);
+  plat::close_socket(held);
+}
 
 TEST(peer_wire, requests_match_the_byte_fixtures) {
   for (const auto& c : fixtures::logins) {

@@ -64,9 +64,12 @@ size_t test_peer::connections() const {
 }
 
 void test_peer::refuse_connections() {
+  std::lock_guard<std::mutex> g(mu_);
   refuse_ = true;
-  std::unique_lock<std::mutex> g(mu_);
-  cv_.wait_for(g, std::chrono::seconds(5), [&] { return listener_closed_ || !thread_.joinable(); });
+  // Refused from now on, also while the serving thread is busy with an open connection (it
+  // closes the descriptor when it next looks): a listening socket shut down answers every
+  // connect, and every one still waiting to be accepted, with a reset.
+  if (listener_ >= 0) ::shutdown(listener_, SHUT_RDWR);
 }
 
 void test_peer::record(std::string frame) {
@@ -80,13 +83,9 @@ void test_peer::record(std::string frame) {
 void test_peer::run() {
   while (!stop_) {
     if (refuse_ && listener_ >= 0) {
+      std::lock_guard<std::mutex> g(mu_);
       plat::close_socket(listener_);
       listener_ = -1;
-      {
-        std::lock_guard<std::mutex> g(mu_);
-        listener_closed_ = true;
-      }
-      cv_.notify_all();
     }
     if (listener_ < 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(poll_ms));

@@ -66,7 +66,8 @@ class test_peer {
   std::vector<std::string> frames() const;  // every frame received, in order
   bool wait_frames(size_t n, int timeout_ms = 5000) const;
   size_t connections() const;
-  // Closes the listening socket: later connects are refused.
+  // Shuts the listening socket down at once: later connects are refused, also while a
+  // connection is being served.
   void refuse_connections();
 
  private:
@@ -76,7 +77,7 @@ class test_peer {
   bool send_plan(int conn, const reply_plan& p);
   void record(std::string frame);
 
-  int listener_ = -1;
+  int listener_ = -1;  // written by the serving thread under mu_ once it runs
   uint16_t port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<bool> refuse_{false};
@@ -87,7 +88,6 @@ class test_peer {
   login_handler login_;
   statement_handler handler_;
   size_t connections_ = 0;
-  bool listener_closed_ = false;
   std::thread thread_;
 };
 

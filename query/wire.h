@@ -10,12 +10,14 @@
 //
 // The wait: a few milliseconds of plain waiting first (a fast reply costs no event
 // processing), then a local event loop, so the window keeps painting and hover still shows;
-// user input (clicks, keys, wheel, shortcuts, closing a window) is swallowed everywhere but
-// in the wait dialog, which appears after about half a second with what is waited for, the
-// time and the bytes received so far. Its Cancel (or Escape, or its close button) ends the
-// call at once with wire_result::cancelled and the connection closed; what the user has open
-// stays. Return, Space and the run keys do nothing there (it has no default button). An
-// application quit during a wait ends it as a Cancel does.
+// clicks, the wheel and closing a window are swallowed everywhere but in the wait dialog;
+// keys typed for the other windows are kept and delivered in order after the wait to the
+// widget that has the focus then (no shortcut acts during the wait); boxes asked meanwhile are
+// held (hold_boxes, ui_base/seams.h). The wait dialog appears after about half a second
+// with what is waited for, the time and the bytes received so far. Its Cancel (or Escape,
+// or its close button) ends the call at once with wire_result::cancelled and the connection
+// closed; what the user has open stays. Return, Space and the run keys do nothing there (it
+// has no default button). An application quit during a wait ends it as a Cancel does.
 //
 // How a call failed comes from the library's cause (errno, RUV_E_*) alone.
 //

@@ -87,6 +87,21 @@ struct fixture {
   }
   void trigger(const char* action) { ruv::test::child<QAction>(w.get(), action)->trigger(); }
   QPushButton* button() const { return w->connection_button(); }
+  // The window over a table t of one row (1, "one"), its data tab open with the edit "uno"
+  // in that row's second cell not applied; null when any step failed.
+  data_view* view_with_an_edit() {
+    if (!db.create_table("t", {{"id", peer::ftype::i32, "false"}, {"s", peer::ftype::str, "false"}}) ||
+        !db.insert("t", {peer::value::sint(peer::ftype::i32, 1), peer::value::text("one")}))
+      return nullptr;
+    open();
+    w->form()->treeWidget->setCurrentItem(dbops_test::find_item(w->form()->treeWidget, {"t"}));
+    trigger("view_data_act");
+    auto* view = qobject_cast<data_view*>(w->form()->tabWidget->currentWidget());
+    if (!view || view->model()->rowCount() != 1 ||
+        !view->model()->setData(view->model()->index(0, 1), QString("uno"), Qt::EditRole))
+      return nullptr;
+    return view;
+  }
   // The next statement is answered OK, once held.release() was called.
   void answer_next_when_released() {
     auto sent = std::make_shared<bool>(false);
@@ -193,16 +208,9 @@ class main_window_wire_test : public QObject {
   void a_cancelled_wait_keeps_scripts_and_edits() {
     fixture f;
     QVERIFY(f.srv.connected);
-    QVERIFY(f.db.create_table("t", {{"id", ftype::i32, "false"}, {"s", ftype::str, "false"}}));
-    QVERIFY(f.db.insert("t", {peer::value::sint(ftype::i32, 1), peer::value::text("one")}));
-    f.open();
     // A data tab with an edit not applied, and a script.
-    f.w->form()->treeWidget->setCurrentItem(dbops_test::find_item(f.w->form()->treeWidget, {"t"}));
-    f.trigger("view_data_act");
-    auto* view = qobject_cast<data_view*>(f.w->form()->tabWidget->currentWidget());
+    data_view* view = f.view_with_an_edit();
     QVERIFY(view);
-    QCOMPARE(view->model()->rowCount(), 1);
-    QVERIFY(view->model()->setData(view->model()->index(0, 1), QString("uno"), Qt::EditRole));
     f.prompt.files.push_back({QDir(f.dir.path()).filePath("a.sql")});
     f.trigger("new_file_act");
     auto* script = qobject_cast<ruv::sql_script_editor*>(f.w->form()->tabWidget->currentWidget());
@@ -331,14 +339,8 @@ class main_window_wire_test : public QObject {
     QFETCH(bool, yes);
     fixture f;
     QVERIFY(f.srv.connected);
-    QVERIFY(f.db.create_table("t", {{"id", ftype::i32, "false"}, {"s", ftype::str, "false"}}));
-    QVERIFY(f.db.insert("t", {peer::value::sint(ftype::i32, 1), peer::value::text("one")}));
-    f.open();
-    f.w->form()->treeWidget->setCurrentItem(dbops_test::find_item(f.w->form()->treeWidget, {"t"}));
-    f.trigger("view_data_act");
-    auto* view = qobject_cast<data_view*>(f.w->form()->tabWidget->currentWidget());
+    data_view* view = f.view_with_an_edit();
     QVERIFY(view);
-    QVERIFY(view->model()->setData(view->model()->index(0, 1), QString("uno"), Qt::EditRole));
     f.prompt.boxes.clear();
     if (cancel) {
       f.stall_next();

@@ -16,7 +16,10 @@
 #include "app/about_dlg.h"
 #include "app/login_dlg.h"
 #include "app/startup.h"
+#include "ui_base/dialogs.h"
 #include "ui_base/seams.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/scripted_prompt.h"
 #include "tests/support/ink.h"
 
 namespace {
@@ -196,6 +199,44 @@ class boxes_test : public QObject {
       QCOMPARE(seen, 1);
       QCOMPARE(confirms, overwrite == ruv::overwrite_question::asked);
     }
+  }
+
+  // While boxes are held (a wait is under way) nothing opens: a notice is shown once the last
+  // hold ends, in the order asked, and its one button is the answer at once; a question, a
+  // chooser or a dialog gets the safe answer without showing.
+  void held_boxes_open_after_the_hold_or_answer_safely() {
+    ruv::test::scripted_prompt prompt;
+    ruv::test::scripted_dialogs dialogs;
+    QWidget window;
+    ruv::hold_boxes();
+    ruv::hold_boxes();  // holds nest
+    QCOMPARE(ruv::information(&window, "t1", "first"), QMessageBox::Ok);
+    QCOMPARE(ruv::warning(nullptr, "t2", "second"), QMessageBox::Ok);
+    QCOMPARE(ruv::question(&window, "q", "drop it?", QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes),
+             QMessageBox::No);
+    QCOMPARE(ruv::warning(&window, "w", "close anyway?", QMessageBox::Discard | QMessageBox::Cancel),
+             QMessageBox::Cancel);
+    QCOMPARE(ruv::prompts().open_file_name(&window, "open", ".", "*"), QString());
+    QDialog dlg;
+    QCOMPARE(ruv::run_dialog(dlg), int(QDialog::Rejected));
+    ruv::release_boxes();
+    QCoreApplication::processEvents();
+    QVERIFY(prompt.boxes.empty());
+    QVERIFY(prompt.choosers.empty());
+    QVERIFY(dialogs.shown.empty());
+    ruv::release_boxes();
+    QVERIFY(prompt.boxes.empty());  // shown from the event loop, not inside the releasing call
+    QTRY_COMPARE(prompt.boxes.size(), size_t(2));
+    QCOMPARE(prompt.boxes[0].text, QString("first"));
+    QCOMPARE(prompt.boxes[0].parent, &window);
+    QCOMPARE(prompt.boxes[0].buttons, QMessageBox::Ok);
+    QCOMPARE(prompt.boxes[1].text, QString("second"));
+    QCOMPARE(prompt.boxes[1].icon, QMessageBox::Warning);
+    // Not held: boxes and dialogs run as before.
+    QCOMPARE(ruv::run_dialog(dlg), int(QDialog::Rejected));
+    QCOMPARE(dialogs.shown.size(), size_t(1));
+    QCOMPARE(ruv::question(&window, "q", "drop it?", QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes),
+             QMessageBox::Yes);
   }
 
   void licence_window_grows_and_closes() {

@@ -38,6 +38,23 @@ QStringList checked_languages(MainWindow& w) {
   return out;
 }
 
+// The text of an enabled and a disabled widget under a style sheet, each as its background
+// and ink: the enabled one readable, the disabled one standing out far less.
+struct text_pair {
+  QColor on_bg, on_ink, off_bg, off_ink;
+  double on_c, off_c;
+  QString what;
+  text_pair(const QString& sheet, std::pair<QColor, QColor> on, std::pair<QColor, QColor> off)
+      : on_bg(on.first), on_ink(on.second), off_bg(off.first), off_ink(off.second),
+        on_c(ruv::test::contrast(on_ink, on_bg)), off_c(ruv::test::contrast(off_ink, off_bg)),
+        what(QStringLiteral("%1: enabled %2 on %3 (%4), disabled %5 on %6 (%7)")
+                 .arg(sheet.isEmpty() ? QStringLiteral("none") : sheet, on_ink.name(), on_bg.name())
+                 .arg(on_c, 0, 'f', 1)
+                 .arg(off_ink.name(), off_bg.name())
+                 .arg(off_c, 0, 'f', 1)) {}
+  bool readable_beside_disabled() const { return on_c >= 4.5 && off_c < 4.5 && off_c * 2 <= on_c; }
+};
+
 QImage icon_image(const QIcon& i) { return i.pixmap(16, 16).toImage(); }
 QImage resource_icon(const char* name) { return icon_image(QIcon(QString(":/img/%1.svg").arg(name))); }
 
@@ -111,17 +128,9 @@ class main_window_view_test : public QObject {
         const QRect r = menu->actionGeometry(a);
         return ruv::test::background_and_ink(img, r.adjusted(r.height() + 8, 0, 0, 0));
       };
-      const auto [on_bg, on_ink] = text_of(on);
-      const auto [off_bg, off_ink] = text_of(off);
-      const double on_c = ruv::test::contrast(on_ink, on_bg), off_c = ruv::test::contrast(off_ink, off_bg);
-      const QString what = QStringLiteral("%1: enabled %2 on %3 (%4), disabled %5 on %6 (%7)")
-                               .arg(sheet.isEmpty() ? QStringLiteral("none") : sheet, on_ink.name(), on_bg.name())
-                               .arg(on_c, 0, 'f', 1)
-                               .arg(off_ink.name(), off_bg.name())
-                               .arg(off_c, 0, 'f', 1);
-      QVERIFY2(on_c >= 4.5, qPrintable(what));
-      QVERIFY2(off_c < 4.5 && off_c * 2 <= on_c, qPrintable(what));
-      QVERIFY2(ruv::test::distance(on_ink, off_ink) >= 120, qPrintable(what));
+      const text_pair t(sheet, text_of(on), text_of(off));
+      QVERIFY2(t.readable_beside_disabled(), qPrintable(t.what));
+      QVERIFY2(ruv::test::distance(t.on_ink, t.off_ink) >= 120, qPrintable(t.what));
     }
     qApp->setStyleSheet(QString());
   }
@@ -149,16 +158,8 @@ class main_window_view_test : public QObject {
         const QRect r = b->rect();
         return ruv::test::background_and_ink(img, r.adjusted(r.height() + 2, 0, 0, 0));
       };
-      const auto [on_bg, on_ink] = text_of(on);
-      const auto [off_bg, off_ink] = text_of(off);
-      const double on_c = ruv::test::contrast(on_ink, on_bg), off_c = ruv::test::contrast(off_ink, off_bg);
-      const QString what = QStringLiteral("%1: enabled %2 on %3 (%4), disabled %5 on %6 (%7)")
-                               .arg(sheet.isEmpty() ? QStringLiteral("none") : sheet, on_ink.name(), on_bg.name())
-                               .arg(on_c, 0, 'f', 1)
-                               .arg(off_ink.name(), off_bg.name())
-                               .arg(off_c, 0, 'f', 1);
-      QVERIFY2(on_c >= 4.5, qPrintable(what));
-      QVERIFY2(off_c < 4.5 && off_c * 2 <= on_c, qPrintable(what));
+      const text_pair t(sheet, text_of(on), text_of(off));
+      QVERIFY2(t.readable_beside_disabled(), qPrintable(t.what));
       dlg.hide();
     }
     qApp->setStyleSheet(QString());

@@ -30,6 +30,7 @@
 #include "editor/doc_search.h"
 #include "editor/editor.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/scripted_prompt.h"
 
 using namespace ruv;
 
@@ -97,7 +98,8 @@ std::vector<pdf_word> pdf_words(const QString& pdf, int page) {
 
 // Prints the editor's text through its print command, the dialog used as a person uses it:
 // the PDF file printer chosen, the file named, Print. False when the dialog was not shown.
-bool print_through_dialog(editor& e, const QString& pdf) {
+// `accepted` runs when the dialog has taken the file name.
+bool print_through_dialog(editor& e, const QString& pdf, const std::function<void()>& accepted = {}) {
   test::scripted_dialogs dialogs;
   dialogs.steps.push_back([&](QDialog& d) {
     d.show();
@@ -111,6 +113,7 @@ bool print_through_dialog(editor& e, const QString& pdf) {
     printers->setCurrentIndex(to_pdf);
     file->setText(pdf);
     QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    if (accepted) accepted();
   });
   e.print();
   return dialogs.shown.size() == 1 && dialogs.shown[0].class_name == QStringLiteral("QPrintDialog");
@@ -1033,6 +1036,25 @@ class editor_test : public QObject {
           QVERIFY2(std::abs(c.red() - bg.red()) + std::abs(c.green() - bg.green()) + std::abs(c.blue() - bg.blue()) > 60,
                    qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
       }
+  }
+
+  // A printer that cannot start (its file cannot be written) is named in a box; a print run
+  // to its end or cancelled in the print dialog shows none.
+  void a_printer_that_cannot_start_says_so() {
+    test::scripted_prompt prompt;
+    editor e;
+    e.set_text("select 1;\n");
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("gone"));
+    // The folder goes after the dialog took the name: the printer finds it no more.
+    QVERIFY(print_through_dialog(e, dir.filePath(QStringLiteral("gone/out.pdf")),
+                                 [&] { QDir(dir.filePath(QStringLiteral("gone"))).removeRecursively(); }));
+    QCOMPARE(prompt.boxes.size(), std::size_t(1));
+    QCOMPARE(prompt.boxes[0].title, QStringLiteral("print"));
+    QCOMPARE(prompt.last_text(), QStringLiteral("the printer could not be started."));
+    QVERIFY(print_through_dialog(e, dir.filePath(QStringLiteral("out.pdf"))));
+    QCOMPARE(prompt.boxes.size(), std::size_t(1));
+    QCOMPARE(pdf_pages(dir.filePath(QStringLiteral("out.pdf"))), 1);
   }
 
   // A print of many pages shows how far it is in a progress dialog while the window paints,

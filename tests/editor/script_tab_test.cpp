@@ -1,5 +1,8 @@
 // The script tab against the catalogue server: whole-script runs, failures, parse failures,
 // log batches, a stale parse, titles, completion wiring and saving.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -704,6 +707,35 @@ class script_tab_test : public QObject {
     QVERIFY(!find.isEnabled());
     dlg->close();
     QVERIFY(find.isEnabled());
+  }
+
+  // "Only Selection" ticked in a replace over a selection, then Ctrl+F with no selection: the
+  // tick is off and greyed, and Next finds the text in the whole script without a box.
+  void find_without_a_selection_searches_the_whole_text() {
+    fixture f;
+    auto t = f.tab("select x from t;\nselect x from u;");
+    editor* ed = t->editor_widget();
+    auto* dlg = qobject_cast<search_dlg*>(t->search_dialog());
+    QVERIFY(dlg);
+    auto* only = dlg->findChild<QCheckBox*>(QStringLiteral("os_cb"));
+    auto* target = dlg->findChild<QLineEdit*>(QStringLiteral("target_le"));
+    QVERIFY(only && target);
+    doc_add_selection(ed->document(), {17, 33});
+    ed->replace();
+    QVERIFY(only->isEnabled());
+    only->setChecked(true);
+    dlg->reject();
+    doc_clear_selections(ed->document());
+    doc_set_cursor(ed->document(), 0);
+    ed->find();
+    QVERIFY(dlg->isVisible());
+    QVERIFY(!only->isEnabled() && !only->isChecked());
+    target->setText(QStringLiteral("x"));
+    doc_set_cursor(ed->document(), 0);
+    QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("next_pb")), Qt::LeftButton);
+    QVERIFY(f.prompt.boxes.empty());
+    QCOMPARE(ed->document().selections, (std::vector<byte_range>{{7, 8}}));
+    dlg->reject();
   }
 
   // The popup: 16 pixels a byte of its longest word (at least 80) by 20 a row, 10 right of

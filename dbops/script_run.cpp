@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 #include "ui_base/seams.h"
 #include "ui_base/utf8.h"
 #include "dbops/window_texts.h"
@@ -37,32 +40,49 @@ bool split_script_statements(const kk::adt::string::string& text, QStringList& s
 script_run_result run_statements(db_ctx* ctx, QWidget* parent, const QStringList& statements,
                                  ruv::table_set* changed) {
   log_gather pending;
-  for (int i = 0; i < statements.size(); ++i) {
-    kk::adt::string::string entry;
-    const kk::adt::string::string text = utf8_bytes(statements[i]);
-    const bool ok = exec_statement(ctx, text, entry, true);
-    // Answered (a result that did not read counts), or sent with its outcome unknown: it may
-    // have changed its tables. Refused or never sent: nothing.
-    const ruv::wire_status how = ruv::wire_last();
-    if (changed && (ok || how.result == ruv::wire_result::ok || how.outcome_unknown()))
-      changed->add(ruv::tables_changed_by(text.view()));
-    if (!ok) {
-      // The failing statement's entry belongs to the user's record too.
-      pending.add(entry);
-      pending.flush(ctx);
-      // A connection that ended meanwhile (lost, cancelled) is told once, by its own notice;
-      // a statement that found no connection was never sent, and that is what is said.
-      if (!ruv::wire_last().connection_ended()) {
-        const QString why = ruv::wire_failure_text();
-        ruv::information(parent, window_texts::tr("execute infomation"),
-                         why.isEmpty() ? window_texts::tr("the sql \"%1\" execute failed!").arg(statements[i]) : why);
-      }
-      return script_run_result::failed;
+  int failed = -1;
+  {
+    // One run on the session's thread: each result checked there (as exec_statement checks
+    // it) and released; this thread logs each answer while the next statement is under way.
+    logged_run run(ctx, [](const datas* result, read_progress&, std::shared_ptr<void>&) { return result_is_typed(result); });
+    std::vector<kk::adt::string::string> texts;
+    texts.reserve(std::size_t(statements.size()));
+    for (const QString& s : statements) {
+      texts.push_back(utf8_bytes(s));
+      if (!run.add(texts.back())) break;
     }
-    if (i % flush_every == 0) pending.flush(ctx);
-    pending.add(entry);
+    run.finish();
+    for (int i = 0; i < statements.size(); ++i) {
+      kk::adt::string::string entry;
+      const kk::adt::string::string& text = texts[std::size_t(i)];
+      bool typed = false;
+      const bool ok = run.next(text, entry, true, typed) && typed;
+      // Answered (a result that did not read counts), or sent with its outcome unknown: it may
+      // have changed its tables. Refused or never sent: nothing.
+      const ruv::wire_status how = ruv::wire_last();
+      if (changed && (ok || how.result == ruv::wire_result::ok || how.outcome_unknown()))
+        changed->add(ruv::tables_changed_by(text.view()));
+      if (!ok) {
+        // The failing statement's entry belongs to the user's record too.
+        pending.add(entry);
+        failed = i;
+        break;
+      }
+      if (i % flush_every == 0) pending.flush(ctx);
+      pending.add(entry);
+    }
   }
   pending.flush(ctx);
+  if (failed >= 0) {
+    // A connection that ended meanwhile (lost, cancelled) is told once, by its own notice;
+    // a statement that found no connection was never sent, and that is what is said.
+    if (!ruv::wire_last().connection_ended()) {
+      const QString why = ruv::wire_failure_text();
+      ruv::information(parent, window_texts::tr("execute infomation"),
+                       why.isEmpty() ? window_texts::tr("the sql \"%1\" execute failed!").arg(statements[failed]) : why);
+    }
+    return script_run_result::failed;
+  }
   ruv::information(parent, window_texts::tr("execute infomation"), window_texts::tr("the sql execute sussesful total!"));
   return script_run_result::completed;
 }

@@ -133,25 +133,31 @@ string log_entry(const QDateTime& start, kk::adt::text_view sql, bool ok, kk::i6
 
 namespace {
 
-// The logged exchange: run(text, length, untimed_ns) sends the statement and returns whether
-// the server answered OK; untimed_ns receives time spent inside run that is not the
-// exchange's (reading the result).
+// exec takes a 32-bit length: a longer text is refused here, not cut short.
+bool sendable(const string& sql) { return sql.size <= kk::u64(INT32_MAX); }
+
+// The logged exchange: run(text, length, untimed_ns, exchange_ns) sends the statement and
+// returns whether the server answered OK; untimed_ns receives time spent inside run that is
+// not the exchange's (reading the result), or exchange_ns the exchange's own time where it
+// was measured elsewhere (a run's statement, answered while the window showed the one before).
 template <class Run>
 bool logged(db_ctx* ctx, const string& sql, shown_part part, string& entry_out, bool quiet, Run run) {
   const QDateTime start = ruv::clocks().now();
   const auto t0 = std::chrono::steady_clock::now();
   bool ok = false;
   int64_t untimed_ns = 0;
-  const bool sent = sql.size <= kk::u64(INT32_MAX);
+  int64_t exchange_ns = -1;
+  const bool sent = sendable(sql);
   {
     ruv::wait_cursor busy;
-    // exec takes a 32-bit length: a longer text is refused here, not cut short.
-    if (sent) ok = run(sql.data ? sql.data : "", int32_t(sql.size), untimed_ns);
+    if (sent) ok = run(sql.data ? sql.data : "", int32_t(sql.size), untimed_ns, exchange_ns);
   }
   // The span covers the escaping of the statement too.
   const QByteArray statement = statement_html(sql.view(), part);
   const kk::i64 ns =
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count() - untimed_ns;
+      exchange_ns >= 0
+          ? exchange_ns
+          : std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count() - untimed_ns;
   entry_out = assemble_entry(start, statement, ok, ns);
   // When the connection itself failed (lost, cancelled, none), the entry says so on a line of
   // its own after the outcome.
@@ -169,7 +175,7 @@ namespace {
 
 datas* exec_logged_as(db_ctx* ctx, const string& sql, shown_part part, string& entry_out, bool quiet) {
   datas* result = nullptr;
-  logged(ctx, sql, part, entry_out, quiet, [&](const char* text, int32_t len, int64_t&) {
+  logged(ctx, sql, part, entry_out, quiet, [&](const char* text, int32_t len, int64_t&, int64_t&) {
     result = ruv::wire_exec(text, len);
     return result != nullptr;
   });
@@ -189,8 +195,40 @@ datas* exec_logged_payload(db_ctx* ctx, const string& sql, kk::u64 head, kk::u64
 }
 
 bool exec_logged_read(db_ctx* ctx, const string& sql, string& entry_out, bool quiet, const result_reader& read) {
-  return logged(ctx, sql, whole_or_cut(sql.view()), entry_out, quiet, [&](const char* text, int32_t len, int64_t& read_ns) {
+  return logged(ctx, sql, whole_or_cut(sql.view()), entry_out, quiet,
+                [&](const char* text, int32_t len, int64_t& read_ns, int64_t&) {
     return ruv::wire_exec_read(text, len, read, &read_ns);
+  });
+}
+
+logged_run::logged_run(db_ctx* ctx, ruv::wire_run::reader read) : ctx_(ctx), run_(std::move(read)) {}
+
+bool logged_run::add(const string& sql) {
+  if (closed_) return false;
+  if (!sendable(sql)) {
+    // Never sent (next says so): nothing after it is sent either.
+    finish();
+    return false;
+  }
+  run_.add(sql.data ? sql.data : "", int32_t(sql.size));
+  return true;
+}
+
+void logged_run::finish() {
+  if (closed_) return;
+  closed_ = true;
+  run_.finish();
+}
+
+bool logged_run::next(const string& sql, string& entry_out, bool quiet, bool& read_ok,
+                      std::shared_ptr<void>* product) {
+  read_ok = false;
+  return logged(ctx_, sql, whole_or_cut(sql.view()), entry_out, quiet, [&](const char* text, int32_t len, int64_t&, int64_t& exchange_ns) {
+    ruv::wire_run::answer a = run_.next(text, len);
+    exchange_ns = a.exchange_ns;
+    read_ok = a.read_ok;
+    if (product) *product = std::move(a.product);
+    return a.ok;
   });
 }
 

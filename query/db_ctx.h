@@ -7,12 +7,15 @@
 // under the wait cursor, the window painting on.
 #include <QDateTime>
 
+#include <memory>
+
 #include "adt/string.h"
 #include "adt/types.h"
 #include "adt/vector.h"
 #include "client/ruv_sql_lib_mem.h"
 #include "query/read_progress.h"
 #include "query/variant_rows.h"
+#include "query/wire.h"
 
 class QTextEdit;
 
@@ -66,6 +69,29 @@ datas* exec_logged_payload(db_ctx* ctx, const kk::adt::string::string& sql, kk::
 // outlive it, shared).
 bool exec_logged_read(db_ctx* ctx, const kk::adt::string::string& sql, kk::adt::string::string& entry_out, bool quiet,
                       const result_reader& read);
+
+// A script's statements through one run of the wire (ruv::wire_run): the session's thread
+// sends each as soon as the one before is answered and read, while the window takes the
+// answers in order with next(), which logs each as exec_logged_read does (its entry times the
+// exchange alone, as the session's thread measured it).
+class logged_run {
+ public:
+  logged_run(db_ctx* ctx, ruv::wire_run::reader read);
+  // Adds a statement to be sent after those added before; false when it cannot be sent (too
+  // long for exec): nothing more is added then, and its next() fails it unsent.
+  bool add(const kk::adt::string::string& sql);
+  // No statement comes after those added.
+  void finish();
+  // The answer of the first statement not taken yet (sql is that statement): true when the
+  // server answered OK; read_ok receives the reader's verdict and product what it made.
+  bool next(const kk::adt::string::string& sql, kk::adt::string::string& entry_out, bool quiet, bool& read_ok,
+            std::shared_ptr<void>* product = nullptr);
+
+ private:
+  db_ctx* ctx_;
+  ruv::wire_run run_;
+  bool closed_ = false;
+};
 
 // Puts entries (one or many, back to back) on top of the log pane; the pane is first cut
 // to its newest eighth when its HTML passed log_limit characters.

@@ -352,6 +352,65 @@ void tab_data_model::clear_content() {
 // ---- loading
 
 bool tab_data_model::load(const string& text, bool quiet, bool* editable_out, string* entry_out) {
+  return load_with(text, nullptr, editable_out, [&]() -> read_outcome {
+    // The result goes straight into the columns, read and released where it arrived (off the
+    // window's thread once statements take the wire). The read's table is shared with it: a
+    // wait ended by the user leaves the read to end by itself, and its table to the reader.
+    struct read_state {
+      result_table table;
+      bool converted = true;
+    };
+    const auto state = std::make_shared<read_state>();
+    string local_entry;
+    string& entry = entry_out ? *entry_out : local_entry;
+    read_outcome got;
+    got.ran = exec_logged_read(ctx_, text, entry, quiet, [state](const datas* result, read_progress& progress) {
+      state->converted = read_result(result, state->table, &progress);
+    });
+    // Only a statement the server answered has a table that is this thread's to look at.
+    if (!got.ran) return got;
+    got.converted = state->converted;
+    got.table = std::shared_ptr<result_table>(state, &state->table);
+    return got;
+  });
+}
+
+ruv::wire_run::reader tab_data_model::table_reader() {
+  return [](const datas* result, read_progress& progress, std::shared_ptr<void>& product) {
+    auto table = std::make_shared<result_table>();
+    const bool converted = read_result(result, *table, &progress);
+    product = table;
+    return converted;
+  };
+}
+
+kk::grammar::parse_node* tab_data_model::parse_whole(const string& text) {
+  kk::grammar::parse_node* tree = nullptr;
+  const u64 len = text.size;
+  const u64 used = sql_parse_statement(kk::sql_library_instance(), text.data, &len, &tree);
+  if (tree && used >= len) return tree;
+  kk::grammar::grammar_free_tree(tree);
+  return nullptr;
+}
+
+bool tab_data_model::load_from_run(const string& text, kk::grammar::parse_node* tree, logged_run& run,
+                                   string* entry_out) {
+  // A statement that is not whole was never given to the run: load finds it so.
+  if (!tree) return load(text, true, nullptr, entry_out);
+  return load_with(text, tree, nullptr, [&]() -> read_outcome {
+    string local_entry;
+    string& entry = entry_out ? *entry_out : local_entry;
+    read_outcome got;
+    std::shared_ptr<void> product;
+    got.ran = run.next(text, entry, true, got.converted, &product);
+    got.table = std::static_pointer_cast<result_table>(product);
+    got.converted = got.ran && got.converted && got.table;
+    return got;
+  });
+}
+
+bool tab_data_model::load_with(const string& text, kk::grammar::parse_node* tree, bool* editable_out,
+                               const std::function<read_outcome()>& exchange) {
   if (editable_out) *editable_out = false;
   beginResetModel();
   struct give_back {
@@ -361,31 +420,26 @@ bool tab_data_model::load(const string& text, bool quiet, bool* editable_out, st
   } after_load{*this};
   clear_content();
 
-  kk::grammar::parse_node* tree = nullptr;
-  const u64 len = text.size;
-  const u64 used = sql_parse_statement(kk::sql_library_instance(), text.data, &len, &tree);
-  if (!tree || used < len) {
-    kk::grammar::grammar_free_tree(tree);
+  if (!tree) tree = parse_whole(text);
+  if (!tree) {
     endResetModel();
     last_load_ = load_outcome::not_whole;
     return false;
   }
 
-  // The result goes straight into the columns, read and released where it arrived (off the
-  // window's thread once statements take the wire). The read's table is shared with it: a
-  // wait ended by the user leaves the read to end by itself.
-  struct read_state {
-    result_table table;
-    bool converted = true;
-  };
-  const auto state = std::make_shared<read_state>();
-  string local_entry;
-  string& entry = entry_out ? *entry_out : local_entry;
-  const bool ran = exec_logged_read(ctx_, text, entry, quiet, [state](const datas* result, read_progress& progress) {
-    state->converted = read_result(result, state->table, &progress);
-  });
-  result_table& table = state->table;
-  const bool converted = !ran || state->converted;
+  read_outcome got;
+  try {
+    got = exchange();
+  } catch (...) {
+    // The caller gets the failure; the model is left empty and whole, not half reset.
+    kk::grammar::grammar_free_tree(tree);
+    clear_content();
+    endResetModel();
+    last_load_ = load_outcome::failed;
+    throw;
+  }
+  const bool ran = got.ran;
+  const bool converted = !ran || got.converted;
   last_load_ = !ran ? load_outcome::failed : converted ? load_outcome::ok : load_outcome::unreadable;
   auto give_up = [&](bool outcome) {
     kk::grammar::grammar_free_tree(tree);
@@ -401,6 +455,9 @@ bool tab_data_model::load(const string& text, bool quiet, bool* editable_out, st
   if (!ran && ruv::wire_last().result != ruv::wire_result::refused) return give_up(false);
   // The server answered: what it holds is shown from here on, whatever an earlier write did.
   if (ran) outcome_unknown_ = false;
+  // A failed statement brought nothing back (a read it began, if any, is the reader's alone).
+  result_table nothing;
+  result_table& table = ran ? *got.table : nothing;
 
   std::vector<string> column_types;
   if (table.types.empty()) {

@@ -24,8 +24,13 @@
 #include "adt/types.h"
 #include "adt/vector.h"
 #include "query/result_columns.h"
+#include "query/wire.h"
 
 class db_ctx;
+class logged_run;
+namespace kk::grammar {
+struct parse_node;
+}
 class item_dlgt;
 
 // The marks of one grid position (8 bytes).
@@ -80,6 +85,14 @@ class tab_data_model : public QAbstractItemModel {
   // be null) receives whether the rows may be written back; false on every failure.
   bool load(const kk::adt::string::string& text, bool quiet, bool* editable_out,
             kk::adt::string::string* entry_out);
+  // load for a statement of a script's run (logged_run), made with table_reader: its answer
+  // is taken from the run, its result read where it arrived. tree is the statement's parse
+  // (parse_whole, taken); null for one that is not whole, which was not given to the run.
+  bool load_from_run(const kk::adt::string::string& text, kk::grammar::parse_node* tree, logged_run& run,
+                     kk::adt::string::string* entry_out);
+  static ruv::wire_run::reader table_reader();
+  // The statement's parse when the grammar takes it whole, else null.
+  static kk::grammar::parse_node* parse_whole(const kk::adt::string::string& text);
   // How the last load ended: ok (rows or none), a text the grammar does not take whole (not
   // sent), a statement that failed (wire_last() tells how), a result that could not be read.
   enum class load_outcome { ok, not_whole, failed, unreadable };
@@ -185,6 +198,14 @@ class tab_data_model : public QAbstractItemModel {
   QString display_text(int column, const QVariant& value) const;
   void paint_marks(std::size_t column, kk::u32 slot);
   void clear_content();
+  // What a load's exchange gave: the table is the caller's only when the statement ran.
+  struct read_outcome {
+    bool ran = false;
+    bool converted = false;
+    std::shared_ptr<result_table> table;
+  };
+  bool load_with(const kk::adt::string::string& text, kk::grammar::parse_node* tree, bool* editable_out,
+                 const std::function<read_outcome()>& exchange);
   // The bytes the content's blocks take.
   kk::u64 held_bytes() const noexcept;
   // Gives the heap's free memory back to the system when the model now holds much less than

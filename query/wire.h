@@ -27,6 +27,8 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "client/ruv_sql_lib_mem.h"
 #include "query/read_progress.h"
@@ -87,6 +89,46 @@ datas* wire_exec(const char* text, int32_t len, const QString& what = QString())
 // the time read took, so that the exchange can be timed alone.
 bool wire_exec_read(const char* text, int32_t len, const result_reader& read, int64_t* read_ns = nullptr,
                     const QString& what = QString());
+// A script's statements as one job on the session's thread, which sends them back to back
+// (each once the one before is answered and read) while the caller takes the answers in
+// order: the window shows and logs one answer while the next statement is under way, and
+// neither thread waits for the other between statements that are already answered. The run
+// stops at the first statement that fails (refused, the connection lost, or the reader's
+// verdict), at a Cancel of a wait for one of its answers (the connection closed, as for
+// wire_exec), or when it is dropped (the statement under way is answered, nothing more is
+// sent). Statements are added as the caller has them; the session's thread waits for more
+// until finish(). Before the first wire_connect of a process each statement runs in next(),
+// on the calling thread. GUI thread only, like the calls above; a call made while a run is
+// in hand goes to the session after the run's statements.
+class wire_run {
+ public:
+  // Reads a statement's result where it arrived (as wire_exec_read's reader) and says whether
+  // the statement counts as done; product receives what the caller takes with the answer.
+  using reader = std::function<bool(const datas* result, read_progress& progress, std::shared_ptr<void>& product)>;
+  struct answer {
+    bool ok = false;        // the server answered OK (wire_last() tells how else it ended)
+    bool read_ok = false;   // and the reader took the result
+    int64_t exchange_ns = 0;  // the exchange alone, without the read
+    std::shared_ptr<void> product;
+  };
+  explicit wire_run(reader read);
+  ~wire_run();
+  wire_run(const wire_run&) = delete;
+  wire_run& operator=(const wire_run&) = delete;
+  // Adds a statement after those added before.
+  void add(const char* text, int32_t len);
+  // No statement comes after those added.
+  void finish();
+  // The answer of the first statement not taken yet, waited for as wire_exec waits (dialog,
+  // Cancel); wire_last() tells how it ended. A reader's exception is thrown here. text is
+  // that statement, whose first line names the wait in its dialog.
+  answer next(const char* text, int32_t len);
+
+ private:
+  struct state;
+  std::unique_ptr<state> d_;
+};
+
 // Logs out and closes the connection; wire_last() is cancelled when the user ended its wait.
 void wire_exit();
 

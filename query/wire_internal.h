@@ -24,39 +24,20 @@
 
 namespace ruv::wire_detail {
 
-enum class job_kind { connect, exec, exit };
+enum class job_kind { connect, exec, run, exit };
 
-// Waking a sleeping thread costs tens of microseconds (more on a busy machine), as much as a
-// small statement's whole exchange: the caller looks for its answer, and a session's thread
-// for its next job (a script sends one a few tens of microseconds after the last answer),
-// for a moment before either goes to sleep.
-inline constexpr auto answer_spin = std::chrono::microseconds(1000);
-inline constexpr auto job_spin = std::chrono::microseconds(1000);
+// One statement of a run, as the session's thread answered it.
+struct run_step {
+  bool ok = false;       // the server answered OK
+  bool read_ok = false;  // and the run's reader took the result
+  int error = 0;         // the library's cause when exec failed
+  int64_t exchange_ns = 0;
+  std::exception_ptr read_failure;
+  std::shared_ptr<void> product;  // what the reader made of the result
+};
 
-// Waits without sleeping until done() holds or the time is over; true when it held. The
-// first microseconds it only spins; then it gives the processor to any other thread that is
-// ready meanwhile (on a busy machine: the server's, the session's).
-template <class F>
-bool spin_until(F done, std::chrono::microseconds limit) {
-  constexpr auto busy = std::chrono::microseconds(50);
-  const auto start = std::chrono::steady_clock::now();
-  bool yielding = false;
-  for (unsigned i = 1;; ++i) {
-    if (done()) return true;
-    if ((i & 31) == 0) {
-      const auto spent = std::chrono::steady_clock::now() - start;
-      if (spent >= limit) return false;
-      yielding = spent >= busy;
-    }
-    if (yielding) {
-      std::this_thread::yield();
-    } else {
-#if defined(__x86_64__) || defined(__i386__)
-      __builtin_ia32_pause();
-#endif
-    }
-  }
-}
+// A wait for a job's end, not for one statement of a run.
+inline constexpr std::size_t whole_job = std::size_t(-1);
 
 struct job {
   job_kind kind = job_kind::exec;
@@ -66,7 +47,6 @@ struct job {
   // Written by the session's thread under the mutex (the results before done).
   bool started = false;
   bool done = false;
-  std::atomic<bool> finished{false};  // done, for the caller's spin (set after done)
   bool ok = false;
   datas* result = nullptr;
   int error = 0;  // the library's cause (errno) when its call failed
@@ -77,10 +57,18 @@ struct job {
   int64_t read_ns = 0;
   std::exception_ptr read_failure;
   datas* spent = nullptr;            // session's thread only: the read result, released after done
+  // run: the statements the GUI added and the session has not taken yet, and the answers so
+  // far in order (both under the mutex); the run ends at the first failure, or when the GUI
+  // stops it (run_stop) or has added all (run_complete) and they are answered.
+  std::deque<std::string> run_pending;
+  bool run_complete = false;
+  bool run_stop = false;
+  std::size_t run_begun = 0;  // statements the session's thread has begun to send
+  std::vector<run_step> steps;
+  wire_run::reader run_read;
   // Written by the GUI thread under the mutex.
   bool abandoned = false;  // the GUI gave up on it; the session's thread cleans up after it
   bool gui_waiting = false;
-  uint64_t serial = 0;
 };
 
 // One login and what follows it on its own thread (the library keeps its connection per
@@ -88,7 +76,6 @@ struct job {
 struct session {
   std::condition_variable jobs_cv;
   std::deque<std::shared_ptr<job>> queue;
-  std::atomic<bool> queued{false};  // the queue holds a job, for the thread's spin
   std::shared_ptr<job> running;
   bool released = false;  // the GUI let it go: its thread ends the connection and itself
   bool stopping = false;  // the process ends: the thread ends without a logout
@@ -119,17 +106,25 @@ struct gui_state {
   QPointer<QWidget> parent;
   std::shared_ptr<session> current;  // the session of the connection (or login) in hand
   std::shared_ptr<job> waiting;      // the job a wait is for
+  std::size_t waiting_step = whole_job;  // of a run: the statement whose answer is waited for
   std::shared_ptr<session> waiting_on;
   QEventLoop* loop = nullptr;
   bool cancelled = false;
   QPointer<QProgressDialog> dialog;
-  uint64_t serial = 0;
 };
 gui_state& gui();
 
-// Lives on the GUI thread; sessions' threads post their wake-ups to it.
+// For tests: called by a session's thread right before it releases a result it read, after
+// the caller has the answer (null: nothing is called).
+extern std::atomic<void (*)()> before_release;
+
+// Lives on the GUI thread (made by the first login); a session's thread posts a wake-up to it
+// when the answer a wait may be waiting for is in.
 QObject* waker();
-void on_wake(uint64_t serial);
+void post_wake();
+// The GUI thread's side of a wake-up: the wait in hand ends when its answer is in (a late
+// wake-up, for an answer already taken, ends none).
+void on_wake();
 
 // wire_socket.cpp. The process's sockets (inodes, sorted) before a login; after it, on the
 // session's thread with the mutex not held, our descriptor on the one the login made (-1
@@ -142,10 +137,16 @@ void abandon_running_locked(session& s, job& j);
 void cancel_wait();
 uint64_t received_now();
 
+// Under the mutex: what a wait for step of j waits for has come (the job's end for whole_job).
+inline bool answered_locked(const job& j, std::size_t step) {
+  return j.done || (step != whole_job && j.steps.size() > step);
+}
+
 // wire_wait.cpp
 extern int dialog_delay_ms;
-// Waits for j on s; false when it was cancelled first (abandoned then).
+// Waits for j on s (for its statement step when j is a run); false when it was cancelled
+// first (abandoned then).
 bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, const QString& what,
-              uint64_t bytes_at_start);
+              uint64_t bytes_at_start, std::size_t step = whole_job);
 
 }  // namespace ruv::wire_detail

@@ -17,6 +17,8 @@ namespace ruv {
 
 namespace wire_detail {
 
+std::atomic<void (*)()> before_release{nullptr};
+
 shared_state& shared() {
   static shared_state* s = new shared_state;
   return *s;
@@ -42,6 +44,73 @@ void close_handle(session& s) {
   std::lock_guard lk(shared().mu);
   plat::close_descriptor(s.handle);
   s.handle = -1;
+}
+
+// A result read on a session's thread is released there, once its caller has the answer.
+void release_read(datas* result) {
+  if (!result) return;
+  if (void (*hook)() = before_release.load(std::memory_order_acquire)) hook();
+  del_datas(result);
+}
+
+// A failed exec: when the library dropped its connection (or had none), so does the session.
+void after_failed_exec(session& s, int error, bool& lib_connected) {
+  if (library_kept_connection(error)) return;
+  lib_connected = false;
+  close_handle(s);
+}
+
+int64_t ns_since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The statements of a run, back to back, each answer handed over as soon as it is read. A
+// statement is taken (and counted as begun) under the mutex, so a Cancel that comes first
+// keeps it unsent.
+void run_statements(session& s, job& j, bool& lib_connected) {
+  for (std::size_t k = 0;; ++k) {
+    std::string text;
+    {
+      std::unique_lock lk(shared().mu);
+      const auto ends = [&] { return j.abandoned || j.run_stop || s.stopping || s.released; };
+      s.jobs_cv.wait(lk, [&] { return ends() || j.run_complete || !j.run_pending.empty(); });
+      if (ends() || j.run_pending.empty()) return;
+      text = std::move(j.run_pending.front());
+      j.run_pending.pop_front();
+      j.run_begun = k + 1;
+    }
+    j.reading.store(false, std::memory_order_relaxed);
+    j.progress.rows = 0;
+    j.progress.columns = 0;
+    j.progress.cells = 0;
+    run_step step;
+    errno = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    datas* result = exec(text.data(), int32_t(text.size()));
+    step.error = errno;
+    step.exchange_ns = ns_since(t0);
+    step.ok = result != nullptr;
+    if (result) {
+      j.reading.store(true, std::memory_order_release);
+      try {
+        step.read_ok = j.run_read(result, j.progress, step.product);
+      } catch (...) {
+        step.read_failure = std::current_exception();
+      }
+    }
+    const bool go_on = step.ok && step.read_ok && !step.read_failure;
+    const int error = step.error;
+    {
+      std::lock_guard lk(shared().mu);
+      j.steps.push_back(std::move(step));
+      if (j.gui_waiting) post_wake();
+    }
+    shared().done_cv.notify_all();
+    // Released once the caller has the answer (unmapping a big result takes a while).
+    release_read(result);
+    if (!result) after_failed_exec(s, error, lib_connected);
+    if (!go_on) return;
+  }
 }
 
 void perform(session& s, job& j, bool& lib_connected) {
@@ -73,16 +142,20 @@ void perform(session& s, job& j, bool& lib_connected) {
         } catch (...) {
           j.read_failure = std::current_exception();
         }
-        j.read_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+        j.read_ns = ns_since(t0);
         j.spent = j.result;
         j.result = nullptr;
       }
-      if (j.ok || library_kept_connection(j.error)) return;
-      // The library dropped its connection (or had none).
-      lib_connected = false;
-      close_handle(s);
+      // What the reader holds goes here, where it was filled (after a Cancel the caller has
+      // dropped its share already).
+      j.read = nullptr;
+      if (!j.ok) after_failed_exec(s, j.error, lib_connected);
       return;
     }
+    case job_kind::run:
+      run_statements(s, j, lib_connected);
+      j.run_read = nullptr;
+      return;
     case job_kind::exit:
       exit_to_server();
       lib_connected = false;
@@ -99,7 +172,6 @@ void run_session(std::shared_ptr<session> s) {
   bool lib_connected = false;
   for (;;) {
     std::shared_ptr<job> j;
-    spin_until([&] { return s->queued.load(std::memory_order_acquire); }, job_spin);
     {
       std::unique_lock lk(shared().mu);
       s->jobs_cv.wait(lk, [&] { return s->stopping || s->released || !s->queue.empty(); });
@@ -107,7 +179,6 @@ void run_session(std::shared_ptr<session> s) {
       if (s->queue.empty()) break;
       j = s->queue.front();
       s->queue.pop_front();
-      s->queued.store(!s->queue.empty(), std::memory_order_release);
       j->started = !j->abandoned;
       s->running = j->started ? j : nullptr;
     }
@@ -116,11 +187,7 @@ void run_session(std::shared_ptr<session> s) {
       std::lock_guard lk(shared().mu);
       s->running.reset();
       j->done = true;
-      j->finished.store(true, std::memory_order_release);
-      if (j->gui_waiting) {
-        const uint64_t serial = j->serial;
-        QMetaObject::invokeMethod(waker(), [serial] { on_wake(serial); }, Qt::QueuedConnection);
-      }
+      if (j->gui_waiting) post_wake();
       if (j->abandoned && j->result) {
         // The GUI gave up on it: whatever came back is released.
         del_datas(j->result);
@@ -130,8 +197,16 @@ void run_session(std::shared_ptr<session> s) {
     shared().done_cv.notify_all();
     // A read result is released once the caller has its answer (unmapping a big one takes a
     // while).
-    if (j->spent) del_datas(j->spent);
+    release_read(j->spent);
     j->spent = nullptr;
+    if (j->kind == job_kind::run) {
+      // The answers the caller no longer takes (a Cancel, a dropped run) go here.
+      std::vector<run_step> left;
+      {
+        std::lock_guard lk(shared().mu);
+        if (j->abandoned || j->run_stop) left.swap(j->steps);
+      }
+    }
   }
   if (lib_connected) exit_to_server();
   close_handle(*s);
@@ -177,9 +252,7 @@ void start_wire() {
 std::shared_ptr<job> submit(session& s, std::shared_ptr<job> j) {
   {
     std::lock_guard lk(shared().mu);
-    j->serial = ++gui().serial;
     s.queue.push_back(j);
-    s.queued.store(true, std::memory_order_release);
   }
   s.jobs_cv.notify_one();
   return j;
@@ -232,13 +305,13 @@ wire_status login_status(const job& j) {
   return wire_status{wire_result::lost, true, cause_text(j.error, true)};
 }
 
-wire_status exec_status(const job& j) {
-  if (j.ok) return wire_status{wire_result::ok, true, QString()};
-  if (j.error == lib_refused) return wire_status{wire_result::refused, true, QString()};
-  if (j.error == lib_bad_args) return wire_status{wire_result::refused, false, QString()};
-  if (j.error == lib_no_conn) return wire_status{wire_result::closed, false, QString()};
+wire_status exec_status(bool ok, int error) {
+  if (ok) return wire_status{wire_result::ok, true, QString()};
+  if (error == lib_refused) return wire_status{wire_result::refused, true, QString()};
+  if (error == lib_bad_args) return wire_status{wire_result::refused, false, QString()};
+  if (error == lib_no_conn) return wire_status{wire_result::closed, false, QString()};
   // The request went out (or may have) and the connection failed: its outcome is unknown.
-  return wire_status{wire_result::lost, true, cause_text(j.error, false)};
+  return wire_status{wire_result::lost, true, cause_text(error, false)};
 }
 
 }  // namespace
@@ -353,7 +426,7 @@ datas* run_exec(const char* text, int32_t len, const QString& what, const result
     ok = j->ok;
     result = j->result;
     j->result = nullptr;
-    g.last = exec_status(*j);
+    g.last = exec_status(j->ok, j->error);
     read_failure = j->read_failure;
     if (read_ns) *read_ns = j->read_ns;
   }
@@ -376,6 +449,139 @@ bool wire_exec_read(const char* text, int32_t len, const result_reader& read, in
   bool ok = false;
   run_exec(text, len, what, &read, read_ns, ok);
   return ok;
+}
+
+// ---- runs
+
+struct wire_run::state {
+  reader read;
+  // Before the first wire_connect: the statements not run yet, each run in next().
+  bool direct = false;
+  std::deque<std::string> direct_pending;
+  // Through the wire: the run's job on the session that was current when it began.
+  std::shared_ptr<session> on;
+  std::shared_ptr<job> j;
+  std::size_t taken = 0;
+};
+
+wire_run::wire_run(reader read) : d_(std::make_unique<state>()) {
+  d_->read = std::move(read);
+  gui_state& g = gui();
+  d_->direct = !g.started;
+  if (d_->direct || g.waiting || !g.connected || !g.current) return;  // next() says why
+  d_->j = std::make_shared<job>();
+  d_->j->kind = job_kind::run;
+  d_->j->run_read = d_->read;
+  d_->on = g.current;
+  submit(*d_->on, d_->j);
+}
+
+wire_run::~wire_run() {
+  if (!d_->j) return;
+  // The statement under way is answered; nothing after it is sent.
+  {
+    std::lock_guard lk(shared().mu);
+    if (d_->j->done) return;
+    d_->j->run_stop = true;
+  }
+  d_->on->jobs_cv.notify_all();
+}
+
+void wire_run::add(const char* text, int32_t len) {
+  std::string statement(text ? text : "", text && len > 0 ? size_t(len) : 0);
+  if (d_->direct) {
+    d_->direct_pending.push_back(std::move(statement));
+    return;
+  }
+  if (!d_->j) return;
+  {
+    std::lock_guard lk(shared().mu);
+    d_->j->run_pending.push_back(std::move(statement));
+  }
+  d_->on->jobs_cv.notify_all();
+}
+
+void wire_run::finish() {
+  if (!d_->j) return;
+  {
+    std::lock_guard lk(shared().mu);
+    d_->j->run_complete = true;
+  }
+  d_->on->jobs_cv.notify_all();
+}
+
+wire_run::answer wire_run::next(const char* text, int32_t len) {
+  gui_state& g = gui();
+  answer a;
+  if (d_->direct) {
+    if (d_->direct_pending.empty()) {
+      g.last = wire_status{wire_result::refused, false, QString()};
+      return a;
+    }
+    const std::string text = std::move(d_->direct_pending.front());
+    d_->direct_pending.pop_front();
+    const auto t0 = std::chrono::steady_clock::now();
+    datas* d = exec(text.data(), int32_t(text.size()));
+    a.exchange_ns = ns_since(t0);
+    a.ok = d != nullptr;
+    g.last = wire_status{d ? wire_result::ok : wire_result::refused, true, QString()};
+    if (!d) return a;
+    struct release {
+      datas* d;
+      ~release() { del_datas(d); }
+    } spent{d};
+    read_progress progress;
+    a.read_ok = d_->read(d, progress, a.product);
+    return a;
+  }
+  if (g.waiting) {
+    g.last = wire_status{wire_result::busy, false, QString()};
+    return a;
+  }
+  if (!d_->j || !g.connected || g.current != d_->on) {
+    g.last = wire_status{wire_result::closed, false, QString()};
+    return a;
+  }
+  const std::size_t k = d_->taken;
+  const std::shared_ptr<session> s = d_->on;
+  const std::shared_ptr<job> j = d_->j;
+  const uint64_t before = received_now();
+  if (!wait_for(s, j, first_line(text, len), before, k)) {
+    bool sent = true;
+    {
+      std::lock_guard lk(shared().mu);
+      sent = j->run_begun > k;
+    }
+    release(g.current);
+    g.last = wire_status{wire_result::cancelled, sent, QString()};
+    set_connected(false);
+    return a;
+  }
+  run_step step;
+  bool answered = false;
+  {
+    std::lock_guard lk(shared().mu);
+    answered = j->steps.size() > k;
+    if (answered) step = j->steps[k];  // a copy: the session's thread may add to the list
+  }
+  if (!answered) {
+    // The run ended before this statement (it was not sent): the caller went on past a
+    // failure the run stopped at.
+    g.last = wire_status{wire_result::refused, false, QString()};
+    return a;
+  }
+  d_->taken = k + 1;
+  g.last = exec_status(step.ok, step.error);
+  if (g.last.result == wire_result::lost || g.last.result == wire_result::closed) {
+    release(g.current);
+    set_connected(false);
+  }
+  if (step.read_failure) std::rethrow_exception(step.read_failure);
+  a.ok = step.ok;
+  a.read_ok = step.read_ok;
+  a.exchange_ns = step.exchange_ns;
+  a.product = std::move(step.product);
+  return a;
 }
 
 void wire_exit() {

@@ -50,7 +50,7 @@ void cancel_wait() {
   if (!g.waiting || g.cancelled || !g.loop) return;
   {
     std::lock_guard lk(shared().mu);
-    if (!g.waiting->done) {
+    if (!answered_locked(*g.waiting, g.waiting_step)) {
       g.cancelled = true;
       abandon_running_locked(*g.waiting_on, *g.waiting);
       g.waiting_on->released = true;

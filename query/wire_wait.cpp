@@ -28,20 +28,36 @@ gui_state& gui() {
   return *g;
 }
 
+// The queued call is made by name, so that Qt's own code builds and runs it: nothing the
+// session's thread writes for it is read here outside Qt's lock (a functor's slot object,
+// built in this program's code, would be, through a lock the race detector does not see).
+class wake_target final : public QObject {
+  Q_OBJECT
+ public Q_SLOTS:
+  void wake() { on_wake(); }
+};
+
 QObject* waker() {
-  static QObject* w = new QObject;  // made by the first login, on the GUI thread
+  static QObject* w = new wake_target;  // made by the first login, on the GUI thread
   return w;
 }
 
-void on_wake(uint64_t serial) {
+void post_wake() { QMetaObject::invokeMethod(waker(), "wake", Qt::QueuedConnection); }
+
+void on_wake() {
   gui_state& g = gui();
-  if (g.loop && g.waiting && g.waiting->serial == serial) g.loop->quit();
+  if (!g.loop || !g.waiting) return;
+  {
+    std::lock_guard lk(shared().mu);
+    if (!answered_locked(*g.waiting, g.waiting_step)) return;
+  }
+  g.loop->quit();
 }
 
 namespace {
 
 // A fast reply is waited for without any event processing.
-constexpr auto spin_time = std::chrono::milliseconds(4);
+constexpr auto quiet_wait = std::chrono::milliseconds(4);
 // How often the wait dialog's figures are brought up to date.
 constexpr int tick_ms = 100;
 
@@ -244,19 +260,22 @@ QProgressDialog* make_dialog(const QString& label) {
 // Waits for the job; false when the user cancelled it first (it is abandoned then).
 // bytes_at_start: what the connection had received before the request went out.
 bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, const QString& what,
-              uint64_t bytes_at_start) {
-  if (spin_until([&] { return j->finished.load(std::memory_order_acquire); }, answer_spin)) return true;
+              uint64_t bytes_at_start, std::size_t step) {
+  const auto answered = [&] { return answered_locked(*j, step); };
   {
+    // The session's thread wakes this one when its answer is in: no event processing for a
+    // fast reply, and no processor kept from anyone meanwhile.
     std::unique_lock lk(shared().mu);
-    if (shared().done_cv.wait_for(lk, spin_time, [&] { return j->done; })) return true;
+    if (shared().done_cv.wait_for(lk, quiet_wait, answered)) return true;
     if (!QCoreApplication::instance()) {
-      shared().done_cv.wait(lk, [&] { return j->done; });
+      shared().done_cv.wait(lk, answered);
       return true;
     }
     j->gui_waiting = true;
   }
   gui_state& g = gui();
   g.waiting = j;
+  g.waiting_step = step;
   g.waiting_on = s;
   g.cancelled = false;
   const bool widgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
@@ -269,11 +288,13 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
     gui_state& g;
     const std::shared_ptr<session>& s;
     const std::shared_ptr<job>& j;
+    std::size_t step;
     input_gate& gate;
     int exceptions = std::uncaught_exceptions();
     ~wait_scope() {
       g.loop = nullptr;
       g.waiting.reset();
+      g.waiting_step = whole_job;
       g.waiting_on.reset();
       QCoreApplication::instance()->removeEventFilter(&gate);
       release_boxes();
@@ -282,21 +303,24 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
       const bool thrown = std::uncaught_exceptions() > exceptions;
       std::lock_guard lk(shared().mu);
       j->gui_waiting = false;
-      if (thrown && !j->done) {
+      if (thrown && !answered_locked(*j, step)) {
+        // The session is let go as a Cancel lets it go: it ends by itself, its thread
+        // detached (a joinable thread destroyed with the last share would end the process).
         abandon_running_locked(*s, *j);
         s->released = true;
         s->jobs_cv.notify_all();
+        if (s->thread.joinable()) s->thread.detach();
         if (g.current == s) g.current.reset();
         g.connected = false;
         QMetaObject::invokeMethod(wire_signals(), [] { Q_EMIT wire_signals()->connection_changed(false); },
                                   Qt::QueuedConnection);
       }
     }
-  } scope{g, s, j, gate};
+  } scope{g, s, j, step, gate};
   QElapsedTimer elapsed;
   elapsed.start();
   // Only a statement's reply is counted (a login has no socket of ours before it is done).
-  const bool counted = j->kind == job_kind::exec;
+  const bool counted = j->kind == job_kind::exec || j->kind == job_kind::run;
   const auto received = [&]() -> uint64_t {
     const uint64_t now = counted ? received_now() : 0;
     return now > bytes_at_start ? now - bytes_at_start : 0;
@@ -328,7 +352,7 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
   for (;;) {
     {
       std::lock_guard lk(shared().mu);
-      if (j->done || g.cancelled) break;
+      if (answered() || g.cancelled) break;
     }
     loop.exec();
     // Nothing but the job's end or a cancel quits the loop: else the application is ending
@@ -336,7 +360,7 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
     bool ended_elsewhere = false;
     {
       std::lock_guard lk(shared().mu);
-      ended_elsewhere = !j->done && !g.cancelled;
+      ended_elsewhere = !answered() && !g.cancelled;
     }
     if (ended_elsewhere) cancel_wait();
   }
@@ -348,3 +372,5 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
 }
 
 }  // namespace ruv::wire_detail
+
+#include "wire_wait.moc"

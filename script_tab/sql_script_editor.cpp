@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
 
 #include "ui_base/seams.h"
 #include "ui_base/slot_guard.h"
@@ -30,6 +31,7 @@
 #include "editor/scroll_area.h"
 #include "editor/search_dlg.h"
 #include "editor/sql_completion.h"
+#include "grammar/parse_node.h"
 #include "query/db_ctx.h"
 #include "query/local_file.h"
 #include "query/tab_data_model.h"
@@ -43,6 +45,9 @@ namespace {
 
 // Entries are put on the log at statement indexes that are multiples of this, and at the end.
 constexpr kk::u64 log_batch = 8192;
+// How many statements of a run are parsed and given to the session's thread ahead of the
+// one being shown (their parses wait for their models).
+constexpr std::size_t run_ahead = 64;
 
 kk::adt::string::string bytes_of(const QByteArray& b) { return kk::adt::string_from_bytes(b.constData(), static_cast<kk::u64>(b.size())); }
 QString qstr(const kk::adt::string::string& s) { return QString::fromUtf8(s.data ? s.data : "", static_cast<int>(s.size)); }
@@ -435,41 +440,84 @@ bool sql_script_editor::exec(const statement_list& statements) {
     auto tell_changed = [&] {
       if (!changed.empty()) Q_EMIT tables_changed(changed);
     };
-    for (kk::u64 i = 0; i < statements.size; ++i) {
-      const kk::adt::string::string& s = statements.data[i];
-      if (s.size == 0) continue;
-      if (i % log_batch == 0) flush(gathered);
-      auto* model = new ::tab_data_model(kk::adt::string::string(), ctx_);
-      kk::adt::string::string entry;
-      if (!model->load(s, true, nullptr, &entry)) {
-        // Refused or never sent: it changed nothing. Answered but unreadable, or sent and the
-        // connection lost: it may have.
-        if (model->last_load() == ::tab_data_model::load_outcome::unreadable || ruv::wire_last().outcome_unknown())
-          changed.add(tables_changed_by(s.view()));
-        delete model;
-        // The refused statement's entry goes with those before it: the log is the record.
-        gathered.add(entry);
-        flush(gathered);
-        release_tabs();
-        // A connection that ended meanwhile (lost, cancelled) is told once, by its own notice;
-        // a statement that found no connection was never sent, and that is what is said.
-        if (!ruv::wire_last().connection_ended()) {
-          const QString why = ruv::wire_failure_text();
-          information(this, tr("execute infomation"),
-                      why.isEmpty() ? tr("the sql \"%1\" execute failed!").arg(elide_statement(qstr(s), title_max)) : why);
+    const kk::adt::string::string* failed = nullptr;
+    {
+      // The statements go to the session's thread as one run, each parsed a stretch ahead of
+      // the one being shown: it sends the next while this thread shows and logs the one
+      // before. The first that is not whole (or cannot be sent) ends what the run is given.
+      logged_run run(ctx_, ::tab_data_model::table_reader());
+      std::deque<kk::grammar::parse_node*> trees;  // of statements given to the run, not loaded yet
+      struct free_trees {
+        std::deque<kk::grammar::parse_node*>& trees;
+        ~free_trees() {
+          for (kk::grammar::parse_node* t : trees) kk::grammar::grammar_free_tree(t);
         }
-        editor_->setFocus(Qt::OtherFocusReason);
-        Q_EMIT executed(false);
-        tell_changed();
-        return false;
+      } left{trees};
+      kk::u64 looked = 0;                 // statements looked at for the run
+      kk::u64 given_end = statements.size;  // statements from here on were not given
+      const auto feed = [&] {
+        if (looked == given_end || trees.size() >= run_ahead / 2) return;
+        while (looked < given_end && trees.size() < run_ahead) {
+          const kk::adt::string::string& s = statements.data[looked];
+          if (s.size == 0) {
+            ++looked;
+            continue;
+          }
+          kk::grammar::parse_node* tree = ::tab_data_model::parse_whole(s);
+          if (!tree || !run.add(s)) {
+            kk::grammar::grammar_free_tree(tree);
+            given_end = looked;
+            break;
+          }
+          trees.push_back(tree);
+          ++looked;
+        }
+        if (looked == given_end) run.finish();
+      };
+      for (kk::u64 i = 0; i < statements.size; ++i) {
+        const kk::adt::string::string& s = statements.data[i];
+        if (s.size == 0) continue;
+        if (i % log_batch == 0) flush(gathered);
+        feed();
+        kk::grammar::parse_node* tree = nullptr;
+        if (i < given_end) {
+          tree = trees.front();
+          trees.pop_front();
+        }
+        auto* model = new ::tab_data_model(kk::adt::string::string(), ctx_);
+        kk::adt::string::string entry;
+        if (!model->load_from_run(s, tree, run, &entry)) {
+          // Refused or never sent: it changed nothing. Answered but unreadable, or sent and
+          // the connection lost: it may have.
+          if (model->last_load() == ::tab_data_model::load_outcome::unreadable || ruv::wire_last().outcome_unknown())
+            changed.add(tables_changed_by(s.view()));
+          delete model;
+          // The refused statement's entry goes with those before it: the log is the record.
+          gathered.add(entry);
+          failed = &s;
+          break;
+        }
+        changed.add(tables_changed_by(s.view()));
+        if (model->columnCount() == 0) delete model;
+        else add_result(model, s);
+        gathered.add(entry);
       }
-      changed.add(tables_changed_by(s.view()));
-      if (model->columnCount() == 0) delete model;
-      else add_result(model, s);
-      gathered.add(entry);
     }
     flush(gathered);
     release_tabs();
+    if (failed) {
+      // A connection that ended meanwhile (lost, cancelled) is told once, by its own notice;
+      // a statement that found no connection was never sent, and that is what is said.
+      if (!ruv::wire_last().connection_ended()) {
+        const QString why = ruv::wire_failure_text();
+        information(this, tr("execute infomation"),
+                    why.isEmpty() ? tr("the sql \"%1\" execute failed!").arg(elide_statement(qstr(*failed), title_max)) : why);
+      }
+      editor_->setFocus(Qt::OtherFocusReason);
+      Q_EMIT executed(false);
+      tell_changed();
+      return false;
+    }
     information(this, tr("execute infomation"), tr("the sql execute sussesful total!"));
     Q_EMIT executed(true);
     tell_changed();

@@ -29,6 +29,7 @@ tsan_tests=(
   "client_differential_test ^differential\."
   "query_wire_test ^query_wire_test$"
   "query_wire_cancel_test ^query_wire_cancel_test$"
+  "query_wire_run_test ^query_wire_run_test$"
   "query_wire_direct_test ^wire_direct\."
   "app_main_window_wire_test ^app_main_window_wire_test$"
   "app_login_dlg_test ^app_login_dlg_test$"

@@ -1,0 +1,391 @@
+// The wire's runs and the edges of its wait: a script's statements as one job on the session's
+// thread (answers in order, the first failure or a Cancel ends it), a reader that throws, a
+// cancel that lands while the session's thread still releases the last result, an exception
+// out of the wait's loop, and a Cancel while a model's result is being decoded (the table is
+// the reader's alone then: this program runs under ThreadSanitizer).
+#include <QApplication>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "query/db_ctx.h"
+#include "query/tab_data_model.h"
+#include "query/wire.h"
+#include "query/wire_internal.h"
+#include "sqllib/library_startup.h"
+#include "tests/peer/catalogue.h"
+#include "tests/peer/test_peer.h"
+#include "tests/support/wait_dialog.h"
+#include "tests/support/waits.h"
+
+namespace {
+
+using ruv::test::hold;
+using ruv::test::once;
+using ruv::test::wait_dialog;
+using ruv::test::watchdog;
+
+std::string first_cell(const datas* d) {
+  if (!d || rows_of(d) != 1 || cols_of(d) != 1) return "<no row>";
+  char* s = nullptr;
+  uint64_t n = 0;
+  as_str(&s, &n, at(0, 0, d));
+  std::string out = s ? std::string(s, n) : std::string();
+  std::free(s);
+  return out;
+}
+
+// A scripted server answering each statement with its own text in one cell; "bad..." is
+// refused, "stall;" held back until the test lets it go.
+struct server {
+  peer::test_peer peer;
+  hold held;
+  server() {
+    peer.set_handler([this](std::string_view s) {
+      if (s.substr(0, 3) == "bad") return peer::send(peer::fail_reply());
+      if (s.substr(0, 6) == "stall;") held.wait();
+      peer::result r;
+      r.cols = {{"s", peer::d_string}};
+      r.rows = {{1, {peer::text(std::string(s))}}};
+      return peer::send(peer::ok_reply(r));
+    });
+  }
+  ~server() {
+    held.release();
+    ruv::wire_exit();
+  }
+  std::vector<std::string> statements() const {
+    std::vector<std::string> out;
+    bool login = true;
+    for (const auto& f : peer.frames()) {
+      if (f.size() >= 4 && f.compare(0, 4, "\xff\xff\xff\xff") == 0) continue;
+      if (login) {
+        login = false;
+        continue;
+      }
+      out.push_back(f.size() >= 4 ? f.substr(4) : f);  // the text after its length
+    }
+    return out;
+  }
+};
+
+// A run's reader that keeps each result's cell; a statement whose text is `refuse` counts as
+// failed, one whose text is `thrown` throws.
+struct cells {
+  std::string refuse = "<none>", thrown = "<none>";
+  ruv::wire_run::reader reader() const {
+    return [refuse = refuse, thrown = thrown](const datas* d, read_progress&, std::shared_ptr<void>& product) {
+      auto cell = std::make_shared<std::string>(first_cell(d));
+      if (*cell == thrown) throw std::runtime_error("reader failed");
+      product = cell;
+      return *cell != refuse;
+    };
+  }
+};
+
+std::string cell_of(const ruv::wire_run::answer& a) {
+  return a.product ? *std::static_pointer_cast<std::string>(a.product) : std::string("<none>");
+}
+
+void add(ruv::wire_run& run, const char* text) { run.add(text, int32_t(std::strlen(text))); }
+ruv::wire_run::answer next(ruv::wire_run& run, const char* text) { return run.next(text, int32_t(std::strlen(text))); }
+
+// The session's thread as far as it goes by itself.
+void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
+
+// Holds a session's thread before it releases a result it read.
+hold* release_gate = nullptr;
+void wait_at_release() {
+  if (release_gate) release_gate->wait();
+}
+struct release_held {
+  hold gate;
+  release_held() {
+    release_gate = &gate;
+    ruv::wire_detail::before_release.store(&wait_at_release);
+  }
+  ~release_held() {
+    gate.release();
+    ruv::wire_detail::before_release.store(nullptr);
+  }
+};
+
+}  // namespace
+
+class wire_run_test : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() { kk::library_startup(); }
+  void init() {
+    ruv::set_wire_parent(nullptr);
+    ruv::set_wire_dialog_delay_ms(50);
+  }
+
+  // The session's thread runs ahead of the answers taken, but never past a failure.
+  void a_run_answers_in_order_and_stops_at_the_first_failure_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("refused by the server") << "server";
+    QTest::newRow("refused by the reader") << "reader";
+    QTest::newRow("reader throws") << "throws";
+  }
+  void a_run_answers_in_order_and_stops_at_the_first_failure() {
+    QFETCH(QString, how);
+    watchdog dog("a_run_answers_in_order_and_stops_at_the_first_failure");
+    server srv;
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    cells c;
+    const char* failing = how == "server" ? "bad 3;" : "select 3;";
+    if (how == "reader") c.refuse = failing;
+    if (how == "throws") c.thrown = failing;
+    const std::vector<const char*> script{"select 1;", "select 2;", failing, "select 4;", "select 5;"};
+    {
+      ruv::wire_run run(c.reader());
+      for (const char* s : script) add(run, s);
+      run.finish();
+      settle();
+      for (int i = 0; i < 2; ++i) {
+        const auto a = next(run, script[size_t(i)]);
+        QVERIFY(a.ok && a.read_ok);
+        QCOMPARE(cell_of(a), std::string(script[size_t(i)]));
+        QVERIFY(a.exchange_ns > 0);
+        QCOMPARE(ruv::wire_last().result, ruv::wire_result::ok);
+      }
+      if (how == "throws") {
+        // The caller gets the failure, never a result shown as whole.
+        QVERIFY_EXCEPTION_THROWN(next(run, failing), std::runtime_error);
+      } else {
+        const auto a = next(run, failing);
+        QCOMPARE(a.ok, how == "reader");
+        QVERIFY(!a.read_ok);
+        QCOMPARE(ruv::wire_last().result, how == "server" ? ruv::wire_result::refused : ruv::wire_result::ok);
+      }
+      settle();
+    }
+    QCOMPARE(srv.statements(), (std::vector<std::string>{"select 1;", "select 2;", failing}));
+    // The connection goes on.
+    QVERIFY(ruv::wire_connected());
+    datas* d = ruv::wire_exec("select 6;", 9);
+    QCOMPARE(first_cell(d), std::string("select 6;"));
+    del_datas(d);
+  }
+
+  // Statements are added while the run goes on; one dropped before its end sends no more.
+  void a_run_takes_statements_as_they_come_and_a_dropped_run_sends_no_more() {
+    watchdog dog("a_run_takes_statements_as_they_come_and_a_dropped_run_sends_no_more");
+    server srv;
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    cells c;
+    {
+      ruv::wire_run run(c.reader());
+      add(run, "select 1;");
+      QCOMPARE(cell_of(next(run, "select 1;")), std::string("select 1;"));
+      settle();  // the session's thread waits for more
+      add(run, "select 2;");
+      QCOMPARE(cell_of(next(run, "select 2;")), std::string("select 2;"));
+      add(run, "stall;");
+      add(run, "select 4;");
+      for (int i = 0; i < 400 && !srv.held.was_entered(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      QVERIFY(srv.held.was_entered());
+    }  // dropped while "stall;" is under way
+    srv.held.release();
+    datas* d = ruv::wire_exec("select 5;", 9);  // after the run's statement under way
+    QCOMPARE(first_cell(d), std::string("select 5;"));
+    del_datas(d);
+    QCOMPARE(srv.statements(), (std::vector<std::string>{"select 1;", "select 2;", "stall;", "select 5;"}));
+  }
+
+  void a_run_cancelled_in_a_stalled_statement_sends_nothing_after_it() {
+    watchdog dog("a_run_cancelled_in_a_stalled_statement_sends_nothing_after_it");
+    server srv;
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    cells c;
+    {
+      ruv::wire_run run(c.reader());
+      for (const char* s : {"select 1;", "stall;", "select 3;"}) add(run, s);
+      run.finish();
+      QVERIFY(next(run, "select 1;").ok);
+      once([] { return wait_dialog() != nullptr; },
+           [] { QTest::mouseClick(wait_dialog()->findChild<QPushButton*>(), Qt::LeftButton); });
+      const auto a = next(run, "stall;");
+      QVERIFY(!a.ok);
+      QCOMPARE(ruv::wire_last().result, ruv::wire_result::cancelled);
+      QVERIFY(ruv::wire_last().sent);  // its outcome is unknown
+      QVERIFY(!ruv::wire_connected());
+      // Nothing more comes from a run whose connection is gone.
+      QVERIFY(!next(run, "select 3;").ok);
+      QCOMPARE(ruv::wire_last().result, ruv::wire_result::closed);
+      QVERIFY(!ruv::wire_last().sent);
+    }
+    srv.held.release();
+    settle();
+    QCOMPARE(srv.statements(), (std::vector<std::string>{"select 1;", "stall;"}));
+  }
+
+  // A run's answers share one job: a wake-up posted for an answer already taken (the session
+  // answered the next statement while the last wait was ending) ends no later wait.
+  void a_late_wake_up_of_a_run_ends_no_wait() {
+    watchdog dog("a_late_wake_up_of_a_run_ends_no_wait");
+    server srv;
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    cells c;
+    ruv::wire_run run(c.reader());
+    for (const char* s : {"select 1;", "stall;"}) add(run, s);
+    run.finish();
+    QVERIFY(next(run, "select 1;").ok);
+    once([&] { return ruv::wire_waiting() && srv.held.was_entered(); }, [&] {
+      ruv::wire_detail::post_wake();  // as a late one arrives
+      QTimer::singleShot(100, [&] { srv.held.release(); });
+    });
+    const auto a = next(run, "stall;");
+    QVERIFY(a.ok);
+    QCOMPARE(cell_of(a), std::string("stall;"));
+    QCOMPARE(ruv::wire_last().result, ruv::wire_result::ok);
+    QVERIFY(ruv::wire_connected());
+  }
+
+  // A reader that throws on the session's thread: the caller gets the failure (never a short
+  // result taken as whole), and the connection serves the next statement.
+  void a_reader_that_throws_fails_the_call_and_the_next_statement_works() {
+    watchdog dog("a_reader_that_throws_fails_the_call_and_the_next_statement_works");
+    server srv;
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    auto rows = std::make_shared<std::vector<std::string>>();
+    bool returned = false;
+    try {
+      returned = ruv::wire_exec_read("select 1;", 9, [rows](const datas* d, read_progress&) {
+        rows->push_back(first_cell(d));  // a part of the result, then the failure
+        throw std::runtime_error("out of room");
+      });
+    } catch (const std::runtime_error& e) {
+      QCOMPARE(std::string(e.what()), std::string("out of room"));
+    }
+    QVERIFY(!returned);
+    QVERIFY(!ruv::wire_waiting());
+    QVERIFY(ruv::wire_connected());
+    datas* d = ruv::wire_exec("select 2;", 9);
+    QCOMPARE(first_cell(d), std::string("select 2;"));
+    del_datas(d);
+    QCOMPARE(ruv::wire_last().result, ruv::wire_result::ok);
+  }
+
+  // The session's thread hands the answer over, then releases the result: a statement whose
+  // wait is cancelled before that release ends was never sent.
+  void a_cancel_while_the_last_result_is_released_is_not_sent_data() {
+    QTest::addColumn<bool>("run");
+    QTest::newRow("calls") << false;
+    QTest::newRow("run") << true;
+  }
+  void a_cancel_while_the_last_result_is_released_is_not_sent() {
+    QFETCH(bool, run);
+    watchdog dog("a_cancel_while_the_last_result_is_released_is_not_sent");
+    server srv;
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    release_held held;
+    cells c;
+    std::unique_ptr<ruv::wire_run> r;
+    if (run) {
+      r = std::make_unique<ruv::wire_run>(c.reader());
+      add(*r, "select 1;");
+      add(*r, "select 2;");
+      r->finish();
+      QCOMPARE(cell_of(next(*r, "select 1;")), std::string("select 1;"));
+    } else {
+      QVERIFY(ruv::wire_exec_read("select 1;", 9, [](const datas*, read_progress&) {}));
+    }
+    for (int i = 0; i < 400 && !held.gate.was_entered(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    QVERIFY(held.gate.was_entered());  // the session's thread releases the first result
+    once([] { return ruv::wire_waiting(); }, [] { ruv::wire_cancel(); });
+    if (run) {
+      QVERIFY(!next(*r, "select 2;").ok);
+    } else {
+      QVERIFY(ruv::wire_exec("select 2;", 9) == nullptr);
+    }
+    QCOMPARE(ruv::wire_last().result, ruv::wire_result::cancelled);
+    QVERIFY(!ruv::wire_last().sent);
+    QVERIFY(!ruv::wire_connected());
+    held.gate.release();
+    settle();
+    QCOMPARE(srv.statements(), std::vector<std::string>{"select 1;"});
+  }
+
+  // An exception out of the wait's event loop ends the wait; the session is let go and ends
+  // by itself when its statement ends (a session dropped with its thread joinable would end
+  // the process there).
+  void an_exception_out_of_the_wait_leaves_the_session_to_end_by_itself() {
+    watchdog dog("an_exception_out_of_the_wait_leaves_the_session_to_end_by_itself");
+    server srv;
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    QTimer::singleShot(100, [] { throw std::bad_alloc(); });
+    bool thrown = false;
+    try {
+      ruv::wire_exec("stall;", 6);
+    } catch (const std::bad_alloc&) {
+      thrown = true;
+    }
+    QVERIFY(thrown);
+    QVERIFY(!ruv::wire_waiting());
+    QVERIFY(!ruv::wire_connected());
+    srv.held.release();
+    settle();  // the session's thread ends meanwhile
+    QCoreApplication::processEvents();
+    // The next login starts clean.
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    datas* d = ruv::wire_exec("select 1;", 9);
+    QCOMPARE(first_cell(d), std::string("select 1;"));
+    del_datas(d);
+  }
+
+  // A Cancel while a model's result is being decoded on the session's thread: the load fails
+  // and the window's thread leaves the read's table alone (ThreadSanitizer finds any access).
+  void a_cancel_in_the_decode_leaves_the_table_to_the_reader() {
+    watchdog dog("a_cancel_in_the_decode_leaves_the_table_to_the_reader", 300);
+    peer::catalogue db;
+    peer::test_peer peer;
+    db.install(peer);
+    QVERIFY(peer::fill_wide(db, "wide", 150000));
+    QVERIFY(ruv::wire_connect("127.0.0.1", peer.port(), "u", "p"));
+    db_ctx ctx{kk::adt::string_from_cstr("ruv_mdb"), nullptr};
+    bool cancelled_in_decode = false;
+    for (int attempt = 0; attempt < 5 && !cancelled_in_decode; ++attempt) {
+      if (!ruv::wire_connected()) QVERIFY(ruv::wire_connect("127.0.0.1", peer.port(), "u", "p"));
+      // Cancelled as soon as rows are being decoded.
+      QTimer poll;
+      poll.setInterval(1);
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        const auto& waiting = ruv::wire_detail::gui().waiting;
+        if (!waiting || !waiting->reading.load() || waiting->progress.rows_read() == 0) return;
+        cancelled_in_decode = true;
+        poll.stop();
+        ruv::wire_cancel();
+      });
+      poll.start();
+      tab_data_model model(kk::adt::string::string(), &ctx);
+      const bool loaded = model.load(kk::adt::string_from_cstr("select * from wide;"), true, nullptr, nullptr);
+      poll.stop();
+      if (!cancelled_in_decode) continue;  // read before the poll saw it: again
+      QVERIFY(!loaded);
+      QCOMPARE(model.last_load(), tab_data_model::load_outcome::failed);
+      QCOMPARE(model.rowCount(), 0);
+      QCOMPARE(ruv::wire_last().result, ruv::wire_result::cancelled);
+    }
+    QVERIFY(cancelled_in_decode);
+    settle();
+  }
+};
+
+QTEST_MAIN(wire_run_test)
+#include "wire_run_test.moc"

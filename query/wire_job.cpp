@@ -367,6 +367,29 @@ bool wire_connect(const char* host, uint16_t port, const char* user, const char*
 
 namespace {
 
+// Before the first wire_connect: the statement on this thread (the time of its exchange to
+// exchange_ns when given); wire_last() as the server answered.
+datas* exec_here(const char* text, int32_t len, int64_t* exchange_ns) {
+  const auto t0 = std::chrono::steady_clock::now();
+  datas* d = exec(text, len);
+  if (exchange_ns) *exchange_ns = ns_since(t0);
+  gui().last = wire_status{d ? wire_result::ok : wire_result::refused, true, QString()};
+  return d;
+}
+
+// Reads d on this thread and releases it (the read's time to read_ns when given).
+template <class Read>
+void read_here(datas* d, const Read& read, int64_t* read_ns) {
+  struct release {
+    datas* d;
+    ~release() { del_datas(d); }
+  } spent{d};
+  read_progress progress;
+  const auto t0 = std::chrono::steady_clock::now();
+  read(d, progress);
+  if (read_ns) *read_ns = ns_since(t0);
+}
+
 // One statement through the wire; with a reader the result is read and released where it
 // arrived. ok: the server answered OK.
 datas* run_exec(const char* text, int32_t len, const QString& what, const result_reader* read, int64_t* read_ns,
@@ -375,18 +398,10 @@ datas* run_exec(const char* text, int32_t len, const QString& what, const result
   ok = false;
   if (read_ns) *read_ns = 0;
   if (!g.started) {
-    datas* d = exec(text, len);
-    g.last = wire_status{d ? wire_result::ok : wire_result::refused, true, QString()};
+    datas* d = exec_here(text, len, nullptr);
     ok = d != nullptr;
     if (!d || !read) return d;
-    struct release {
-      datas* d;
-      ~release() { del_datas(d); }
-    } spent{d};
-    read_progress progress;
-    const auto t0 = std::chrono::steady_clock::now();
-    (*read)(d, progress);
-    if (read_ns) *read_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+    read_here(d, *read, read_ns);
     return nullptr;
   }
   if (g.waiting) {
@@ -518,20 +533,11 @@ wire_run::answer wire_run::next(const char* text, int32_t len) {
       g.last = wire_status{wire_result::refused, false, QString()};
       return a;
     }
-    const std::string text = std::move(d_->direct_pending.front());
+    const std::string statement = std::move(d_->direct_pending.front());
     d_->direct_pending.pop_front();
-    const auto t0 = std::chrono::steady_clock::now();
-    datas* d = exec(text.data(), int32_t(text.size()));
-    a.exchange_ns = ns_since(t0);
+    datas* d = exec_here(statement.data(), int32_t(statement.size()), &a.exchange_ns);
     a.ok = d != nullptr;
-    g.last = wire_status{d ? wire_result::ok : wire_result::refused, true, QString()};
-    if (!d) return a;
-    struct release {
-      datas* d;
-      ~release() { del_datas(d); }
-    } spent{d};
-    read_progress progress;
-    a.read_ok = d_->read(d, progress, a.product);
+    if (d) read_here(d, [&](const datas* result, read_progress& progress) { a.read_ok = d_->read(result, progress, a.product); }, nullptr);
     return a;
   }
   if (g.waiting) {

@@ -157,7 +157,7 @@ class update_test : public QObject {
     QVERIFY(answered(w));
     QCOMPARE(prompt.boxes.size(), size_t(2));
     QCOMPARE(prompt.last_text(), QString("check version failed!"));
-    QVERIFY(silent.client_closed());
+    QTRY_VERIFY_WITH_TIMEOUT(silent.client_closed(), 60000);  // seen by the server's thread a moment later
     QCOMPARE(silent.requests().size(), size_t(1));
   }
 

@@ -29,3 +29,32 @@ TEST(wire_direct, statements_use_the_calling_threads_connection_until_a_wire_log
   EXPECT_EQ(srv.frames()[1], peer::statement_frame("show tables;"));
   EXPECT_EQ(srv.frames()[2], peer::statement_frame("drop table t;"));
 }
+
+// A run before any wire login: each statement runs in next(), on this thread, read there;
+// nothing is sent ahead of the answers taken.
+TEST(wire_direct, a_run_sends_each_statement_when_its_answer_is_taken) {
+  peer::test_peer srv;
+  srv.push_reply(peer::send(peer::ok_reply({})));
+  srv.push_reply(peer::send(peer::fail_reply()));
+  ASSERT_TRUE(connect_to_server("127.0.0.1", srv.port(), "u", "p"));
+  db_ctx ctx(str("ruv_mdb"), nullptr);
+  int reads = 0;
+  logged_run run(&ctx, [&](const datas*, read_progress&, std::shared_ptr<void>&) { return ++reads > 0; });
+  for (const char* s : {"show tables;", "drop table t;", "show tables;"}) EXPECT_TRUE(run.add(str(s)));
+  run.finish();
+  ASSERT_TRUE(srv.wait_frames(1));
+  EXPECT_EQ(srv.frames().size(), size_t(1));  // the login alone
+  kk::adt::string::string entry;
+  bool read_ok = false;
+  EXPECT_TRUE(run.next(str("show tables;"), entry, true, read_ok));
+  EXPECT_TRUE(read_ok);
+  EXPECT_EQ(ruv::wire_last().result, ruv::wire_result::ok);
+  EXPECT_FALSE(run.next(str("drop table t;"), entry, true, read_ok));
+  EXPECT_FALSE(read_ok);
+  EXPECT_EQ(ruv::wire_last().result, ruv::wire_result::refused);
+  EXPECT_EQ(reads, 1);
+  exit_to_server();
+  ASSERT_TRUE(srv.wait_frames(4));
+  EXPECT_EQ(srv.frames()[2], peer::statement_frame("drop table t;"));
+  EXPECT_EQ(srv.frames()[3], peer::logout_frame());
+}

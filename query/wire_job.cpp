@@ -551,8 +551,14 @@ wire_run::answer wire_run::next(const char* text, int32_t len) {
   const std::size_t k = d_->taken;
   const std::shared_ptr<session> s = d_->on;
   const std::shared_ptr<job> j = d_->j;
-  const uint64_t before = received_now();
-  if (!wait_for(s, j, first_line(text, len), before, k)) {
+  bool in = false;
+  {
+    std::lock_guard lk(shared().mu);
+    in = answered_locked(*j, k);
+  }
+  // An answer already in is taken without a wait (the usual case while the session's thread
+  // runs ahead of this one).
+  if (!in && !wait_for(s, j, first_line(text, len), received_now(), k)) {
     bool sent = true;
     {
       std::lock_guard lk(shared().mu);

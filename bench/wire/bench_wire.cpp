@@ -1,9 +1,13 @@
 // The price of the wire thread. A script of 5000 small statements (1 create, 4999 inserts)
 // run as Ctrl+Return runs it (the script tab: a table model loaded per statement through
-// the execution context), first with the library called directly on this thread (the road
-// statements take before the first login through the wire), then through the wire thread,
-// in the same run against the catalogue test server on loopback. The same for the execution
-// context alone and for the library's exec alone. Then one hand-over between two threads
+// the execution context, the statements one run on the session's thread), as a script file
+// runs from the tree (run_statements), and statement by statement through the execution
+// context (exec_logged: a single call each), first with the library called directly on this
+// thread (the road statements take before the first login through the wire), then through
+// the wire, in the same run against the catalogue test server on loopback. Each idle
+// (busy:0) and with one busy loop at normal priority on every core this process may use
+// (busy:1: child processes spinning, as a busy desktop has them). The counters give the
+// time and the process's CPU time per statement. Then one hand-over between two threads
 // alone, as a condition variable makes it and as a spin on a flag makes it.
 //
 // The direct benchmarks must run before the first wire_connect of the process (after it
@@ -11,6 +15,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QStringList>
+
+#include <sched.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -21,6 +32,7 @@
 #include <thread>
 
 #include "client/ruv_sql_lib_mem.h"
+#include "dbops/script_run.h"
 #include "query/db_ctx.h"
 #include "query/wire.h"
 #include "script_tab/sql_script_editor.h"
@@ -59,6 +71,56 @@ bool log_in_wire() {
   return ruv::wire_connect("127.0.0.1", srv().peer.port(), "u", "p");
 }
 
+// One busy loop per core this process may use, each a child process at normal priority,
+// for as long as it lives.
+class busy_loops {
+ public:
+  explicit busy_loops(bool on) {
+    if (!on) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : int(sysconf(_SC_NPROCESSORS_ONLN));
+    for (int i = 0; i < cores; ++i) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        for (;;) __asm__ volatile("" ::: "memory");
+      }
+      if (pid > 0) children_.push_back(pid);
+    }
+  }
+  ~busy_loops() {
+    for (pid_t pid : children_) kill(pid, SIGKILL);
+    for (pid_t pid : children_) waitpid(pid, nullptr, 0);
+  }
+  busy_loops(const busy_loops&) = delete;
+  busy_loops& operator=(const busy_loops&) = delete;
+
+ private:
+  std::vector<pid_t> children_;
+};
+
+double cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Time and this process's CPU time per statement (the in-process server's included, the same
+// on every road).
+struct per_statement {
+  benchmark::State& st;
+  bool busy;
+  busy_loops loops{busy};
+  double cpu0 = cpu_seconds();
+  explicit per_statement(benchmark::State& s) : st(s), busy(s.range(0) != 0) {}
+  ~per_statement() {
+    const double n = double(st.iterations()) * statements;
+    st.counters["us_per_statement"] =
+        benchmark::Counter(double(statements), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    st.counters["cpu_us_per_statement"] = n > 0 ? (cpu_seconds() - cpu0) * 1e6 / n : 0;
+  }
+};
+
 // A fresh table per run: "create table tN (a i32());" and 4999 inserts into it.
 ruv::statement_list script(int n) {
   static int tables = 0;
@@ -75,19 +137,33 @@ void run_script_tab(benchmark::State& st) {
   db_ctx ctx{kk::adt::string_from_cstr("ruv_mdb"), nullptr};
   ruv::sql_script_editor tab(&ctx, kk::adt::string::string());
   tab.set_log_sink([](const kk::adt::string::string& s) { benchmark::DoNotOptimize(s.size); });
+  per_statement measure(st);
   for (auto _ : st) {
     st.PauseTiming();
     const ruv::statement_list list = script(statements);
     st.ResumeTiming();
     if (!tab.exec(list)) st.SkipWithError("the script failed");
   }
-  st.counters["us_per_statement"] =
-      benchmark::Counter(double(statements), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void run_script_file(benchmark::State& st) {
+  ruv::test::scripted_prompt prompt;
+  db_ctx ctx{kk::adt::string_from_cstr("ruv_mdb"), nullptr};
+  per_statement measure(st);
+  for (auto _ : st) {
+    st.PauseTiming();
+    const ruv::statement_list list = script(statements);
+    QStringList texts;
+    for (kk::u64 i = 0; i < list.size; ++i) texts << QString::fromUtf8(list[i].data, int(list[i].size));
+    st.ResumeTiming();
+    if (run_statements(&ctx, nullptr, texts) != script_run_result::completed) st.SkipWithError("the script failed");
+  }
 }
 
 void run_exec_logged(benchmark::State& st) {
   db_ctx ctx{kk::adt::string_from_cstr("ruv_mdb"), nullptr};
   kk::adt::string::string entry;
+  per_statement measure(st);
   for (auto _ : st) {
     st.PauseTiming();
     const ruv::statement_list list = script(statements);
@@ -98,8 +174,6 @@ void run_exec_logged(benchmark::State& st) {
       del_datas(d);
     }
   }
-  st.counters["us_per_statement"] =
-      benchmark::Counter(double(statements), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // ---- the library called on this thread
@@ -109,18 +183,26 @@ void BM_direct_script_tab_5000(benchmark::State& st) {
   run_script_tab(st);
   log_out_direct();
 }
-BENCHMARK(BM_direct_script_tab_5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_direct_script_tab_5000)->ArgName("busy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_direct_script_file_5000(benchmark::State& st) {
+  if (!log_in_direct()) return st.SkipWithError("no direct login (the wire was started first)");
+  run_script_file(st);
+  log_out_direct();
+}
+BENCHMARK(BM_direct_script_file_5000)->ArgName("busy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_direct_exec_logged_5000(benchmark::State& st) {
   if (!log_in_direct()) return st.SkipWithError("no direct login (the wire was started first)");
   run_exec_logged(st);
   log_out_direct();
 }
-BENCHMARK(BM_direct_exec_logged_5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_direct_exec_logged_5000)->ArgName("busy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the library's exec alone, each reply released unread.
 void BM_library_exec_5000(benchmark::State& st) {
   if (!log_in_direct()) return st.SkipWithError("no direct login (the wire was started first)");
+  busy_loops loops(st.range(0) != 0);
   for (auto _ : st) {
     st.PauseTiming();
     const ruv::statement_list list = script(statements);
@@ -129,7 +211,7 @@ void BM_library_exec_5000(benchmark::State& st) {
   }
   log_out_direct();
 }
-BENCHMARK(BM_library_exec_5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_library_exec_5000)->ArgName("busy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- through the wire thread (from here on, every statement of the process takes it)
 
@@ -137,13 +219,19 @@ void BM_wire_script_tab_5000(benchmark::State& st) {
   if (!log_in_wire()) return st.SkipWithError("no login through the wire");
   run_script_tab(st);
 }
-BENCHMARK(BM_wire_script_tab_5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_wire_script_tab_5000)->ArgName("busy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_wire_script_file_5000(benchmark::State& st) {
+  if (!log_in_wire()) return st.SkipWithError("no login through the wire");
+  run_script_file(st);
+}
+BENCHMARK(BM_wire_script_file_5000)->ArgName("busy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_wire_exec_logged_5000(benchmark::State& st) {
   if (!log_in_wire()) return st.SkipWithError("no login through the wire");
   run_exec_logged(st);
 }
-BENCHMARK(BM_wire_exec_logged_5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_wire_exec_logged_5000)->ArgName("busy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- one hand-over between two threads, alone: a request handed to a waiting thread and
 // its answer handed back, nothing done in between.

@@ -141,6 +141,8 @@ void BM_script_tab_selects(benchmark::State& st) {
     const bool ok = tab.exec(list);
     st.PauseTiming();
     const bool all = tab.result_tabs()->count() == n;
+    // What the window's event loop would have handled by the time a user closes the tabs.
+    QCoreApplication::processEvents();
     tab.close_all_tab(true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -151,6 +153,7 @@ void BM_script_tab_selects(benchmark::State& st) {
     }
   }
   ruv::wire_exit();
+  connect_to_server("127.0.0.1", srv.peer.port(), "u", "p");  // for the server's own exit
   st.counters["per_statement"] =
       benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -11,26 +11,7 @@ build=${1:-build} out=${2:-$(mktemp -d)} dnum=${3:-57}
 shift 3 || true
 counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(100 2000)
-program=$(realpath "$build/app/ruv_mdb_cli") peer=$(realpath "${PEER:-$build/tests/peer/ruv_test_peer}")
-mkdir -p "$out/work"
-export DISPLAY=":$dnum"
-pids=()
-stop() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
-trap stop EXIT
-Xvfb "$DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-sleep 1
-openbox >"$out/openbox.log" 2>&1 &
-pids+=($!)
-"$peer" --demo 0 >"$out/peer.out" 2>&1 &
-pids+=($!)
-source scripts/peer_port.sh
-port=$(peer_port "$out/peer.out" 300) || { echo "the demo server did not start"; exit 1; }
-(cd "$out/work" && exec "$program") >"$out/program.log" 2>&1 &
-pids+=($!)
-sleep 3
-xdotool type u; xdotool key Tab; xdotool type p; xdotool key Tab Tab ctrl+a; xdotool type "$port"; xdotool key Return
-sleep 3
+source bench/program_session.sh
 for n in "${counts[@]}"; do
   file="$out/work/selects_$n.sql"
   for ((i = 0; i < n; ++i)); do echo "select * from customers where first $((i % 5 + 1));"; done >"$file"

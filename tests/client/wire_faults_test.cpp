@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -92,6 +93,22 @@ class wire_faults : public testing::Test {
     EXPECT_EQ(proxy_.statements().size(), sent) << sql << " was sent";
   }
   bool connect_proxied() { return cl::connect_to_server("127.0.0.1", proxy_.port(), "u", "p"); }
+  // A statement on the direct connection whose socket another thread shuts down once the
+  // server has it and `wait_ms` have passed (`meanwhile` runs just before): its result and
+  // the call's cause.
+  datas_ptr exec_shut_down_after(int wait_ms, int& cause, const std::function<void()>& meanwhile = {}) {
+    const int fd = cl::socket_fd();
+    std::thread cancel([&] {
+      if (!server_.wait_frames(2)) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
+      if (meanwhile) meanwhile();
+      ::shutdown(fd, SHUT_RDWR);
+    });
+    datas_ptr d;
+    stdout_and_cause([&] { d = exec_text("q"); }, &cause);
+    cancel.join();
+    return d;
+  }
 
   watchdog dog_{"wire_faults", 120};
   test_peer server_;
@@ -324,17 +341,8 @@ TEST_F(wire_faults, a_lying_length_holds_only_what_arrived_and_a_shutdown_ends_t
   ASSERT_TRUE(connect_direct());
   // Announces 4 GiB less 2 bytes, sends 20, keeps the connection open.
   server_.push_reply(send(u32le(0xFFFFFFFEu) + u8(status_ok) + std::string(19, 'x')));
-  const int fd = cl::socket_fd();
-  std::thread cancel([&] {
-    if (!server_.wait_frames(2)) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ::shutdown(fd, SHUT_RDWR);
-  });
-  datas_ptr d;
   int cause = 0;
-  stdout_and_cause([&] { d = exec_text("q"); }, &cause);
-  cancel.join();
-  EXPECT_FALSE(d);
+  EXPECT_FALSE(exec_shut_down_after(100, cause));
   EXPECT_EQ(cause, RUV_E_CLOSED);
   EXPECT_FALSE(cl::has_socket());
 }
@@ -359,20 +367,10 @@ TEST_F(wire_faults, announced_rows_take_no_memory_before_they_arrive) {
   const std::string head = u64le(1) + u64le(1) + "n" + u64le(rows) + from_hex("00 01 00");
   const uint64_t body = head.size() + rows * 9;
   server_.push_reply(send(u32le(uint32_t(1 + body)) + u8(status_ok) + head + u64le(0) + from_hex("07")));
-  const int fd = cl::socket_fd();
   const long before = resident_kib();
   long during = 0;
-  std::thread cancel([&] {
-    if (!server_.wait_frames(2)) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    during = resident_kib();
-    ::shutdown(fd, SHUT_RDWR);
-  });
-  datas_ptr d;
   int cause = 0;
-  stdout_and_cause([&] { d = exec_text("q"); }, &cause);
-  cancel.join();
-  EXPECT_FALSE(d);
+  EXPECT_FALSE(exec_shut_down_after(200, cause, [&] { during = resident_kib(); }));
   EXPECT_EQ(cause, RUV_E_CLOSED);
   EXPECT_LT(during - before, 64 * 1024) << "KiB taken while the rows stayed away";
 }

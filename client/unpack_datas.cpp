@@ -128,6 +128,33 @@ u64 le64(const unsigned char* p) {
   return v;
 }
 
+// A value of fixed width: its column's cell with the value's wire bytes in place.
+inline void put_fixed(unsigned char* cell, const column_plan& k, const unsigned char* v) {
+  std::memcpy(cell, k.proto, sizeof(result_cell));
+  switch (k.copy) {
+    case copy_kind::b1:
+      cell[0] = v[0];
+      break;
+    case copy_kind::b2:
+      std::memcpy(cell, v, 2);
+      break;
+    case copy_kind::b4:
+      std::memcpy(cell, v, 4);
+      break;
+    case copy_kind::b8:
+      std::memcpy(cell, v, 8);
+      break;
+    case copy_kind::time7:
+      std::memcpy(cell + val_hour_at, v, 7);
+      break;
+    case copy_kind::b11:
+      std::memcpy(cell, v, 11);
+      break;
+    default:  // none: the cell as it is; a text is no fixed value
+      break;
+  }
+}
+
 // How far ahead of the writing a part of the block is faulted in.
 constexpr u64 fault_step = u64(4) << 20;
 
@@ -307,48 +334,20 @@ bool body_decoder::rows(const unsigned char* p, u64 n) noexcept {
         const column_plan& k = plans[c];
         u64 w = k.width;
         if (n < w) break;
-        switch (k.copy) {
-          case copy_kind::none:
-            std::memcpy(cell, k.proto, sizeof(result_cell));
-            break;
-          case copy_kind::b1:
-            std::memcpy(cell, k.proto, sizeof(result_cell));
-            cell[0] = p[0];
-            break;
-          case copy_kind::b2:
-            std::memcpy(cell, k.proto, sizeof(result_cell));
-            std::memcpy(cell, p, 2);
-            break;
-          case copy_kind::b4:
-            std::memcpy(cell, k.proto, sizeof(result_cell));
-            std::memcpy(cell, p, 4);
-            break;
-          case copy_kind::b8:
-            std::memcpy(cell, k.proto, sizeof(result_cell));
-            std::memcpy(cell, p, 8);
-            break;
-          case copy_kind::time7:
-            std::memcpy(cell, k.proto, sizeof(result_cell));
-            std::memcpy(cell + val_hour_at, p, 7);
-            break;
-          case copy_kind::b11:
-            std::memcpy(cell, k.proto, sizeof(result_cell));
-            std::memcpy(cell, p, 11);
-            break;
-          case copy_kind::text: {
-            const u64 len = p[0] | (u64(p[1]) << 8);
-            if (n - 2 < len || len > text_left_) goto general;
-            std::memcpy(cell, k.proto, sizeof(result_cell));
-            if (len) {
-              text_left_ -= len;
-              text_front_.reach(text_ + len);
-              std::memcpy(text_, p + 2, len);
-              reinterpret_cast<result_cell*>(cell)->set_text(text_, static_cast<u16>(len));
-              text_ += len;
-            }
-            w += len;
-            break;
+        if (k.copy != copy_kind::text) {
+          put_fixed(cell, k, p);
+        } else {
+          const u64 len = p[0] | (u64(p[1]) << 8);
+          if (n - 2 < len || len > text_left_) goto general;
+          std::memcpy(cell, k.proto, sizeof(result_cell));
+          if (len) {
+            text_left_ -= len;
+            text_front_.reach(text_ + len);
+            std::memcpy(text_, p + 2, len);
+            reinterpret_cast<result_cell*>(cell)->set_text(text_, static_cast<u16>(len));
+            text_ += len;
           }
+          w += len;
         }
         p += w;
         n -= w;
@@ -398,29 +397,12 @@ bool body_decoder::rows(const unsigned char* p, u64 n) noexcept {
       continue;
     }
     const column_plan& k = plans[c];
-    std::memcpy(cell, k.proto, sizeof(result_cell));
     switch (k.copy) {
-      case copy_kind::none:
-        break;
-      case copy_kind::b1:
-        cell[0] = v[0];
-        break;
-      case copy_kind::b2:
-        std::memcpy(cell, v, 2);
-        break;
-      case copy_kind::b4:
-        std::memcpy(cell, v, 4);
-        break;
-      case copy_kind::b8:
-        std::memcpy(cell, v, 8);
-        break;
-      case copy_kind::time7:
-        std::memcpy(cell + val_hour_at, v, 7);
-        break;
-      case copy_kind::b11:
-        std::memcpy(cell, v, 11);
+      default:
+        put_fixed(cell, k, v);
         break;
       case copy_kind::text: {
+        std::memcpy(cell, k.proto, sizeof(result_cell));
         const u64 len = v[0] | (u64(v[1]) << 8);
         if (len > size - pos) {
           why = "text value";

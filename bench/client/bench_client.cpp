@@ -217,11 +217,9 @@ void BM_exec_decode(benchmark::State& state) {
   }
   state.counters["payload_MiB"] = double(bytes.size()) / (1024.0 * 1024.0);
   state.counters["peak_growth_MiB"] = mem.peak / 1024;
-  // With the result in hand: the result, and the reply accumulator the connection keeps
-  // for its next exchange.
+  // With the result in hand: the result (the reply is never held whole).
   state.counters["held_MiB"] = mem.held / 1024;
-  // After the release, freed heap handed back: the accumulator (and any heap the
-  // allocator could not give back).
+  // After the release, freed heap handed back: any heap the allocator could not give back.
   state.counters["kept_MiB"] = mem.kept / 1024;
 
   const long faults0 = minor_faults();

@@ -103,6 +103,13 @@ std::string cell_of(const ruv::wire_run::answer& a) {
 void add(ruv::wire_run& run, const char* text) { run.add(text, int32_t(std::strlen(text))); }
 ruv::wire_run::answer next(ruv::wire_run& run, const char* text) { return run.next(text, int32_t(std::strlen(text))); }
 
+// The connection serves a statement (the scripted server answers with its text).
+void expect_served(const char* text) {
+  datas* d = ruv::wire_exec(text, int32_t(std::strlen(text)));
+  QCOMPARE(first_cell(d), std::string(text));
+  del_datas(d);
+}
+
 // The session's thread as far as it goes by itself.
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
 
@@ -178,9 +185,7 @@ class wire_run_test : public QObject {
     QCOMPARE(srv.statements(), (std::vector<std::string>{"select 1;", "select 2;", failing}));
     // The connection goes on.
     QVERIFY(ruv::wire_connected());
-    datas* d = ruv::wire_exec("select 6;", 9);
-    QCOMPARE(first_cell(d), std::string("select 6;"));
-    del_datas(d);
+    expect_served("select 6;");
   }
 
   // Statements are added while the run goes on; one dropped before its end sends no more.
@@ -202,9 +207,7 @@ class wire_run_test : public QObject {
       QVERIFY(srv.held.was_entered());
     }  // dropped while "stall;" is under way
     srv.held.release();
-    datas* d = ruv::wire_exec("select 5;", 9);  // after the run's statement under way
-    QCOMPARE(first_cell(d), std::string("select 5;"));
-    del_datas(d);
+    expect_served("select 5;");  // after the run's statement under way
     QCOMPARE(srv.statements(), (std::vector<std::string>{"select 1;", "select 2;", "stall;", "select 5;"}));
   }
 
@@ -276,9 +279,7 @@ class wire_run_test : public QObject {
     QVERIFY(!returned);
     QVERIFY(!ruv::wire_waiting());
     QVERIFY(ruv::wire_connected());
-    datas* d = ruv::wire_exec("select 2;", 9);
-    QCOMPARE(first_cell(d), std::string("select 2;"));
-    del_datas(d);
+    expect_served("select 2;");
     QCOMPARE(ruv::wire_last().result, ruv::wire_result::ok);
   }
 
@@ -344,9 +345,7 @@ class wire_run_test : public QObject {
     QCoreApplication::processEvents();
     // The next login starts clean.
     QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
-    datas* d = ruv::wire_exec("select 1;", 9);
-    QCOMPARE(first_cell(d), std::string("select 1;"));
-    del_datas(d);
+    expect_served("select 1;");
   }
 
   // A Cancel while a model's result is being decoded on the session's thread: the load fails

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <deque>
 #include <memory>
-#include <vector>
 
 #include "ui_base/seams.h"
 #include "ui_base/utf8.h"
@@ -45,16 +45,25 @@ script_run_result run_statements(db_ctx* ctx, QWidget* parent, const QStringList
     // One run on the session's thread: each result checked there (as exec_statement checks
     // it) and released; this thread logs each answer while the next statement is under way.
     logged_run run(ctx, [](const datas* result, read_progress&, std::shared_ptr<void>&) { return result_is_typed(result); });
-    std::vector<kk::adt::string::string> texts;
-    texts.reserve(std::size_t(statements.size()));
-    for (const QString& s : statements) {
-      texts.push_back(utf8_bytes(s));
-      if (!run.add(texts.back())) break;
-    }
-    run.finish();
+    // The statements given to the run and not taken yet; the first that cannot be sent ends
+    // what it is given.
+    std::deque<kk::adt::string::string> ahead;
+    int given = 0;
+    bool giving = true;
+    const auto feed = [&] {
+      if (!giving || ahead.size() >= run_ahead / 2) return;
+      while (giving && given < statements.size() && ahead.size() < run_ahead) {
+        ahead.push_back(utf8_bytes(statements[given++]));
+        giving = run.add(ahead.back());
+      }
+      if (given == statements.size()) giving = false;
+      if (!giving) run.finish();
+    };
     for (int i = 0; i < statements.size(); ++i) {
+      feed();
       kk::adt::string::string entry;
-      const kk::adt::string::string& text = texts[std::size_t(i)];
+      const kk::adt::string::string text = std::move(ahead.front());
+      ahead.pop_front();
       bool typed = false;
       const bool ok = run.next(text, entry, true, typed) && typed;
       // Answered (a result that did not read counts), or sent with its outcome unknown: it may

@@ -64,7 +64,8 @@ struct job {
   bool run_complete = false;
   bool run_stop = false;
   std::size_t run_begun = 0;  // statements the session's thread has begun to send
-  std::vector<run_step> steps;
+  std::deque<run_step> steps;  // answered and not taken yet
+  std::size_t steps_taken = 0;
   wire_run::reader run_read;
   // Written by the GUI thread under the mutex.
   bool abandoned = false;  // the GUI gave up on it; the session's thread cleans up after it
@@ -139,7 +140,7 @@ uint64_t received_now();
 
 // Under the mutex: what a wait for step of j waits for has come (the job's end for whole_job).
 inline bool answered_locked(const job& j, std::size_t step) {
-  return j.done || (step != whole_job && j.steps.size() > step);
+  return j.done || (step != whole_job && j.steps_taken + j.steps.size() > step);
 }
 
 // wire_wait.cpp

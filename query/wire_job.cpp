@@ -201,7 +201,7 @@ void run_session(std::shared_ptr<session> s) {
     j->spent = nullptr;
     if (j->kind == job_kind::run) {
       // The answers the caller no longer takes (a Cancel, a dropped run) go here.
-      std::vector<run_step> left;
+      std::deque<run_step> left;
       {
         std::lock_guard lk(shared().mu);
         if (j->abandoned || j->run_stop) left.swap(j->steps);
@@ -573,8 +573,12 @@ wire_run::answer wire_run::next(const char* text, int32_t len) {
   bool answered = false;
   {
     std::lock_guard lk(shared().mu);
-    answered = j->steps.size() > k;
-    if (answered) step = j->steps[k];  // a copy: the session's thread may add to the list
+    answered = j->steps_taken == k && !j->steps.empty();
+    if (answered) {
+      step = std::move(j->steps.front());
+      j->steps.pop_front();
+      ++j->steps_taken;
+    }
   }
   if (!answered) {
     // The run ended before this statement (it was not sent): the caller went on past a

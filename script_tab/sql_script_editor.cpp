@@ -45,9 +45,6 @@ namespace {
 
 // Entries are put on the log at statement indexes that are multiples of this, and at the end.
 constexpr kk::u64 log_batch = 8192;
-// How many statements of a run are parsed and given to the session's thread ahead of the
-// one being shown (their parses wait for their models).
-constexpr std::size_t run_ahead = 256;
 
 kk::adt::string::string bytes_of(const QByteArray& b) { return kk::adt::string_from_bytes(b.constData(), static_cast<kk::u64>(b.size())); }
 QString qstr(const kk::adt::string::string& s) { return QString::fromUtf8(s.data ? s.data : "", static_cast<int>(s.size)); }

@@ -172,6 +172,27 @@ class script_tab_test : public QObject {
     QVERIFY(f.sent().empty());
   }
 
+  // A script longer than what is given to the session's thread at once: every statement up
+  // to the failure reaches the server in order, nothing after it.
+  void a_long_script_is_sent_whole_up_to_its_failure() {
+    fixture f;
+    QByteArray text;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 700; ++i) {
+      const std::string s = i == 600 ? "insert into nosuch (a) values (1);" : "insert into t (a) values (" + std::to_string(i) + ");";
+      text += QByteArray::fromStdString(s) + "\n";
+      if (i <= 600) expected.push_back(s);
+    }
+    auto t = f.tab(text);
+    QSignalSpy done(t.get(), &sql_script_editor::executed);
+    t->exec_sql();
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(done.at(0).at(0).toBool(), false);
+    QCOMPARE(f.prompt.last_text(), QString("the sql \"insert into nosuch (a) values (1);\" execute failed!"));
+    QCOMPARE(f.sent(), expected);
+    QCOMPARE(f.db.table("t")->rows.size(), size_t(601));
+  }
+
   void result_grids_with_rows_offer_the_cell_search() {
     fixture f;
     auto t = f.tab("select * from t;\n");

@@ -28,6 +28,7 @@
 #include "sqllib/library_startup.h"
 #include "tests/peer/catalogue.h"
 #include "tests/peer/test_peer.h"
+#include "tests/query/wire_support.h"
 #include "tests/support/wait_dialog.h"
 #include "tests/support/waits.h"
 
@@ -38,15 +39,7 @@ using ruv::test::once;
 using ruv::test::wait_dialog;
 using ruv::test::watchdog;
 
-std::string first_cell(const datas* d) {
-  if (!d || rows_of(d) != 1 || cols_of(d) != 1) return "<no row>";
-  char* s = nullptr;
-  uint64_t n = 0;
-  as_str(&s, &n, at(0, 0, d));
-  std::string out = s ? std::string(s, n) : std::string();
-  std::free(s);
-  return out;
-}
+using wire_test_support::first_cell;
 
 // A scripted server answering each statement with its own text in one cell; "bad..." is
 // refused, "stall;" held back until the test lets it go.

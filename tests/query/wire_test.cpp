@@ -23,6 +23,7 @@
 
 #include "query/wire.h"
 #include "tests/peer/test_peer.h"
+#include "tests/query/wire_support.h"
 #include "tests/support/wait_dialog.h"
 #include "tests/support/waits.h"
 
@@ -61,15 +62,7 @@ struct server {
   }
 };
 
-std::string first_cell(datas* d) {
-  if (!d || rows_of(d) != 1 || cols_of(d) != 1) return "<no row>";
-  char* s = nullptr;
-  uint64_t n = 0;
-  as_str(&s, &n, at(0, 0, d));
-  std::string out = s ? std::string(s, n) : std::string();
-  std::free(s);
-  return out;
-}
+using wire_test_support::first_cell;
 
 }  // namespace
 

@@ -112,6 +112,58 @@ TEST(read_result, every_cell_reads_as_the_variant_rows_read_it) {
   }
 }
 
+TEST(read_result, texts_of_many_row_blocks_read_as_the_variant_rows_read_them) {
+  // Enough cells for several readers. Texts of each layout fill their rows' room unevenly:
+  // short ones, a long stretch after short ones, a long stretch at the start, long ones
+  // throughout; one layout holds a byte that is no UTF-8.
+  struct layout {
+    const char* name;
+    std::size_t (*length)(std::size_t row);
+    bool utf8;
+  };
+  const layout layouts[] = {
+      {"short", [](std::size_t r) { return r % 7; }, true},
+      {"a long stretch after short texts", [](std::size_t r) -> std::size_t { return r >= 8192 && r < 9192 ? 100 : r % 3; }, true},
+      {"a long stretch at the start", [](std::size_t r) -> std::size_t { return r < 2000 ? 40 : 2; }, true},
+      {"long throughout", [](std::size_t r) { return 20 + r % 50; }, true},
+      {"a byte that is no UTF-8", [](std::size_t r) { return r % 5; }, false},
+  };
+  const std::size_t n = 70000;
+  for (const layout& l : layouts) {
+    SCOPED_TRACE(l.name);
+    peer::result res{{{"s", peer::d_string}, {"n", peer::d_i32}, {"x", peer::d_double}, {"t", peer::d_string}}, {}};
+    for (std::size_t r = 0; r < n; ++r) {
+      std::string s(l.length(r), char('a' + r % 26));
+      if (!l.utf8 && r == 50000) s = "\xff";
+      peer::row row{r + 1, {peer::text(s), peer::i32(int32_t(r)), peer::f64(double(r) / 4), peer::text(std::to_string(r))}};
+      res.rows.push_back(std::move(row));
+    }
+    server srv;
+    srv.peer.push_reply(peer::send(peer::ok_reply(res)));
+    datas* d = ruv::wire_exec("select * from t;", 16);
+    ASSERT_NE(d, nullptr);
+    text_list names, types;
+    variant_rows rows;
+    ASSERT_TRUE(result_to_variants(d, names, rows, types, nullptr));
+    result_table table;
+    ASSERT_TRUE(read_result(d, table));
+    del_datas(d);
+    ASSERT_EQ(table.rows(), n);
+    EXPECT_EQ(table.columns[0].texts_are_utf8(), l.utf8);
+    EXPECT_TRUE(table.columns[3].texts_are_utf8());
+    EXPECT_TRUE(table.odd_cells.empty());
+    std::size_t mismatches = 0;
+    for (kk::u64 r = 0; r < n; ++r)
+      for (kk::u64 c = 0; c < 4; ++c) {
+        const QVariant v = table.columns[c].value(r);
+        if (!same_value(v, rows.at(r, c)) && ++mismatches <= 5)
+          ADD_FAILURE() << "row " << r << " column " << c << ": " << v.toString().toStdString() << " against "
+                        << rows.at(r, c).toString().toStdString();
+      }
+    EXPECT_EQ(mismatches, 0u);
+  }
+}
+
 TEST(read_result, a_cell_without_type_leaves_nothing) {
   server srv;
   srv.peer.push_reply(peer::send(peer::ok_reply({{{"a", peer::d_i32}, {"n", peer::d_null}}, {{1, {peer::i32(1), peer::none()}}}})));

@@ -45,22 +45,16 @@ script_run_result run_statements(db_ctx* ctx, QWidget* parent, const QStringList
     // One run on the session's thread: each result checked there (as exec_statement checks
     // it) and released; this thread logs each answer while the next statement is under way.
     logged_run run(ctx, [](const datas* result, read_progress&, std::shared_ptr<void>&) { return result_is_typed(result); });
-    // The statements given to the run and not taken yet; the first that cannot be sent ends
-    // what it is given.
+    // The statements are split already: all of them are given to the run at once, so that
+    // the session's thread never waits for this one to give more. The first that cannot be
+    // sent ends what it is given.
     std::deque<kk::adt::string::string> ahead;
-    int given = 0;
-    bool giving = true;
-    const auto feed = [&] {
-      if (!giving || ahead.size() >= run_ahead / 2) return;
-      while (giving && given < statements.size() && ahead.size() < run_ahead) {
-        ahead.push_back(utf8_bytes(statements[given++]));
-        giving = run.add(ahead.back());
-      }
-      if (given == statements.size()) giving = false;
-      if (!giving) run.finish();
-    };
-    for (int i = 0; i < statements.size(); ++i) {
-      feed();
+    for (const QString& statement : statements) {
+      ahead.push_back(utf8_bytes(statement));
+      if (!run.add(ahead.back())) break;
+    }
+    run.finish();
+    for (int i = 0; !ahead.empty(); ++i) {
       kk::adt::string::string entry;
       const kk::adt::string::string text = std::move(ahead.front());
       ahead.pop_front();

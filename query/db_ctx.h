@@ -74,8 +74,9 @@ bool exec_logged_read(db_ctx* ctx, const kk::adt::string::string& sql, kk::adt::
 // sends each as soon as the one before is answered and read, while the window takes the
 // answers in order with next(), which logs each as exec_logged_read does (its entry times the
 // exchange alone, as the session's thread measured it).
-// How many statements a script gives its run ahead of the one whose answer it takes: the
-// session's thread seldom waits for more, and a long script is not copied whole.
+// How many statements the script tab gives its run ahead of the one whose answer it takes
+// (it parses them as it goes): the session's thread seldom waits for more, and a long script
+// is not copied whole. A script file, split before its run, gives all at once.
 inline constexpr std::size_t run_ahead = 256;
 
 class logged_run {

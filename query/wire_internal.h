@@ -69,7 +69,11 @@ struct job {
   wire_run::reader run_read;
   // Written by the GUI thread under the mutex.
   bool abandoned = false;  // the GUI gave up on it; the session's thread cleans up after it
-  bool gui_waiting = false;
+  bool gui_waiting = false;  // in the wait's event loop: woken by post_wake
+  bool gui_asleep = false;   // in a plain wait on done_cv
+  // Of a run: the statement whose answer the waiting GUI is to be woken for (whole_job: the
+  // job's end only). The session's thread wakes it for that answer alone, not for each one.
+  std::size_t gui_wants = whole_job;
 };
 
 // One login and what follows it on its own thread (the library keeps its connection per
@@ -146,8 +150,9 @@ inline bool answered_locked(const job& j, std::size_t step) {
 // wire_wait.cpp
 extern int dialog_delay_ms;
 // Waits for j on s (for its statement step when j is a run); false when it was cancelled
-// first (abandoned then).
+// first (abandoned then). batch_end (of a run, after step): the quiet wait sleeps until the
+// answers up to it are in, so that the caller takes them together.
 bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, const QString& what,
-              uint64_t bytes_at_start, std::size_t step = whole_job);
+              uint64_t bytes_at_start, std::size_t step = whole_job, std::size_t batch_end = whole_job);
 
 }  // namespace ruv::wire_detail

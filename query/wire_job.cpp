@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QObject>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -100,12 +101,18 @@ void run_statements(session& s, job& j, bool& lib_connected) {
     }
     const bool go_on = step.ok && step.read_ok && !step.read_failure;
     const int error = step.error;
+    bool wake = false;
     {
       std::lock_guard lk(shared().mu);
       j.steps.push_back(std::move(step));
-      if (j.gui_waiting) post_wake();
+      // The GUI is woken only for the answer it waits for (it takes those that are in at
+      // once), so a run's answers cost it one wake-up a batch, not one each. A stop before
+      // that answer wakes it as the job's end.
+      const bool wanted = j.gui_wants != whole_job && j.steps_taken + j.steps.size() == j.gui_wants + 1;
+      wake = wanted && j.gui_asleep;
+      if (wanted && j.gui_waiting) post_wake();
     }
-    shared().done_cv.notify_all();
+    if (wake) shared().done_cv.notify_all();
     // Released once the caller has the answer (unmapping a big result takes a while).
     release_read(result);
     if (!result) after_failed_exec(s, error, lib_connected);
@@ -477,7 +484,12 @@ struct wire_run::state {
   std::shared_ptr<session> on;
   std::shared_ptr<job> j;
   std::size_t taken = 0;
+  std::size_t added = 0;
 };
+
+// How many answers a run's caller sleeps for at most when it has caught up with the session's
+// thread: woken once for them, not once for each.
+constexpr std::size_t answer_batch = 64;
 
 wire_run::wire_run(reader read) : d_(std::make_unique<state>()) {
   d_->read = std::move(read);
@@ -513,6 +525,7 @@ void wire_run::add(const char* text, int32_t len) {
     std::lock_guard lk(shared().mu);
     d_->j->run_pending.push_back(std::move(statement));
   }
+  ++d_->added;
   d_->on->jobs_cv.notify_all();
 }
 
@@ -558,7 +571,10 @@ wire_run::answer wire_run::next(const char* text, int32_t len) {
   }
   // An answer already in is taken without a wait (the usual case while the session's thread
   // runs ahead of this one).
-  if (!in && !wait_for(s, j, first_line(text, len), received_now(), k)) {
+  // Else the wait sleeps for the answers of the statements given so far, up to a batch, and
+  // takes this one as soon as the quiet wait is over.
+  const std::size_t batch_end = d_->added > k ? std::min(k + answer_batch, d_->added) - 1 : k;
+  if (!in && !wait_for(s, j, first_line(text, len), received_now(), k, batch_end)) {
     bool sent = true;
     {
       std::lock_guard lk(shared().mu);

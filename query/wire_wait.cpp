@@ -260,17 +260,28 @@ QProgressDialog* make_dialog(const QString& label) {
 // Waits for the job; false when the user cancelled it first (it is abandoned then).
 // bytes_at_start: what the connection had received before the request went out.
 bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, const QString& what,
-              uint64_t bytes_at_start, std::size_t step) {
+              uint64_t bytes_at_start, std::size_t step, std::size_t batch_end) {
   const auto answered = [&] { return answered_locked(*j, step); };
   {
     // The session's thread wakes this one when its answer is in: no event processing for a
-    // fast reply, and no processor kept from anyone meanwhile.
+    // fast reply, and no processor kept from anyone meanwhile. A run's caller sleeps for a
+    // batch of answers (up to batch_end) as long as the quiet wait lasts, then for its own.
     std::unique_lock lk(shared().mu);
-    if (shared().done_cv.wait_for(lk, quiet_wait, answered)) return true;
-    if (!QCoreApplication::instance()) {
-      shared().done_cv.wait(lk, answered);
+    const std::size_t first = step == whole_job || batch_end == whole_job || batch_end < step ? step : batch_end;
+    j->gui_wants = first;
+    j->gui_asleep = true;
+    const bool in = shared().done_cv.wait_for(lk, quiet_wait, [&] { return answered_locked(*j, first); });
+    j->gui_wants = step;
+    if (in || answered()) {
+      j->gui_asleep = false;
       return true;
     }
+    if (!QCoreApplication::instance()) {
+      shared().done_cv.wait(lk, answered);
+      j->gui_asleep = false;
+      return true;
+    }
+    j->gui_asleep = false;
     j->gui_waiting = true;
   }
   gui_state& g = gui();
@@ -303,6 +314,7 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
       const bool thrown = std::uncaught_exceptions() > exceptions;
       std::lock_guard lk(shared().mu);
       j->gui_waiting = false;
+      j->gui_wants = whole_job;
       if (thrown && !answered_locked(*j, step)) {
         // The session is let go as a Cancel lets it go: it ends by itself, its thread
         // detached (a joinable thread destroyed with the last share would end the process).

@@ -51,6 +51,8 @@ class script_run_test : public QObject {
   void crlf_line_ends_read_as_the_editor_reads_them();
   void parse_failure_runs_nothing();
   void failure_in_the_middle_shows_every_entry();
+  void failure_far_in_a_long_file_sends_nothing_after_it_data();
+  void failure_far_in_a_long_file_sends_nothing_after_it();
   void no_connection_is_said_as_such();
   void log_updated_every_8192_statements();
 };
@@ -116,6 +118,31 @@ void script_run_test::failure_in_the_middle_shows_every_entry() {
   QCOMPARE(f.shown_entries(), 2);
   QVERIFY(shown.contains("drop table [a<b>];"));
   QVERIFY(shown.contains("failed"));
+}
+
+// The whole file is given to the session's thread at once: a failure past the first
+// statements still ends what is sent, with every entry up to it on the log.
+void script_run_test::failure_far_in_a_long_file_sends_nothing_after_it_data() {
+  QTest::addColumn<int>("failing");
+  QTest::newRow("first") << 0;
+  QTest::newRow("inside the first batch") << 40;
+  QTest::newRow("past the first batches") << 700;
+  QTest::newRow("last") << 999;
+}
+void script_run_test::failure_far_in_a_long_file_sends_nothing_after_it() {
+  QFETCH(int, failing);
+  fixture f;
+  const std::string bad = "truncate table t" + std::to_string(failing) + ";";
+  f.srv.peer.set_handler([bad](std::string_view s) { return peer::send(s == bad ? peer::fail_reply() : peer::ok_reply({})); });
+  QByteArray text;
+  for (int i = 0; i < 1000; ++i) text += "truncate table t" + QByteArray::number(i) + ";\n";
+  QCOMPARE(f.run(text), script_run_result::failed);
+  const QStringList sent = f.srv.statements();
+  QCOMPARE(sent.size(), failing + 1);
+  for (int i = 0; i <= failing; ++i) QCOMPARE(sent[i], QStringLiteral("truncate table t%1;").arg(i));
+  QCOMPARE(f.box(), QStringLiteral("execute infomation | the sql \"%1\" execute failed!").arg(QString::fromStdString(bad)));
+  QCOMPARE(f.shown_entries(), failing + 1);
+  QVERIFY(ruv::wire_connected());
 }
 
 // A file run without a connection sends nothing and says there is none.

@@ -111,6 +111,16 @@ result_column::result_column(u8 kind) : kind_(kind) {
   if (kind_ == kk::kind_string) offsets_.push_back(0);
 }
 
+void result_column::reserve(u64 n) {
+  if (kind_ == kk::kind_none) return;
+  if (kind_ == kk::kind_string) {
+    offsets_.reserve(n + 1);
+    bytes_.reserve(n * 16);
+  } else {
+    words_.reserve(n * words_per_slot());
+  }
+}
+
 double result_column::real_at(u64 slot) const noexcept {
   if (kind_ == kk::kind_float) return double(std::bit_cast<float>(uint32_t(words_[slot])));
   return std::bit_cast<double>(words_[slot]);
@@ -165,243 +175,177 @@ void result_column::append_zero() {
     words_.insert(words_.end(), words_per_slot(), 0);
 }
 
-bool result_column::holds(const val* v) const {
+bool result_column::append(const val* v) {
+  // The type codes first: a cell of another kind is no value of this column.
+  bool same = false;
   const int type = val_type(v);
   switch (kind_) {
-    case kk::kind_string: return type == t_text;
-    case kk::kind_date: return type == t_date;
-    case kk::kind_time: return type == t_time;
-    case kk::kind_datetime: return type == t_datetime;
-    case kk::kind_none: return false;
-    case kk::kind_float: return type == t_float && val_size(v) == 4;
-    case kk::kind_double: return type == t_float && val_size(v) != 4;
+    case kk::kind_string: same = type == t_text; break;
+    case kk::kind_date: same = type == t_date; break;
+    case kk::kind_time: same = type == t_time; break;
+    case kk::kind_datetime: same = type == t_datetime; break;
+    case kk::kind_none: same = false; break;
+    case kk::kind_float: same = type == t_float && val_size(v) == 4; break;
+    case kk::kind_double: same = type == t_float && val_size(v) != 4; break;
     default: {
       // Integers: width and sign as kind_of_cell reads them.
       static constexpr uint32_t widths[] = {1, 1, 2, 2, 4, 4, 8, 8};
       static constexpr bool signs[] = {true, false, true, false, true, false, true, false};
-      if (type != t_int || signs[kind_] == val_sign(v)) return false;
+      if (type != t_int || signs[kind_] == val_sign(v)) break;
       const uint32_t w = val_size(v);
-      return widths[kind_] == 8 ? (w != 1 && w != 2 && w != 4) : w == widths[kind_];
+      same = widths[kind_] == 8 ? (w != 1 && w != 2 && w != 4) : w == widths[kind_];
+      break;
     }
   }
-}
-
-void result_column::put_words(u64* w, const val* v) const {
+  if (!same) {
+    append_zero();
+    return false;
+  }
+  ++size_;
   switch (kind_) {
-    case kk::kind_i08: w[0] = u64(kk::i64(as_int8(v))); break;
-    case kk::kind_u08: w[0] = as_uint8(v); break;
-    case kk::kind_i16: w[0] = u64(kk::i64(as_int16(v))); break;
-    case kk::kind_u16: w[0] = as_uint16(v); break;
-    case kk::kind_i32: w[0] = u64(kk::i64(as_int32(v))); break;
-    case kk::kind_u32: w[0] = as_uint32(v); break;
-    case kk::kind_i64: w[0] = u64(as_int64(v)); break;
-    case kk::kind_u64: w[0] = as_uint64(v); break;
-    case kk::kind_float: w[0] = std::bit_cast<uint32_t>(as_float(v)); break;
-    case kk::kind_double: w[0] = std::bit_cast<u64>(as_double(v)); break;
+    case kk::kind_i08: words_.push_back(u64(kk::i64(as_int8(v)))); break;
+    case kk::kind_u08: words_.push_back(as_uint8(v)); break;
+    case kk::kind_i16: words_.push_back(u64(kk::i64(as_int16(v)))); break;
+    case kk::kind_u16: words_.push_back(as_uint16(v)); break;
+    case kk::kind_i32: words_.push_back(u64(kk::i64(as_int32(v)))); break;
+    case kk::kind_u32: words_.push_back(as_uint32(v)); break;
+    case kk::kind_i64: words_.push_back(u64(as_int64(v))); break;
+    case kk::kind_u64: words_.push_back(as_uint64(v)); break;
+    case kk::kind_float: words_.push_back(std::bit_cast<uint32_t>(as_float(v))); break;
+    case kk::kind_double: words_.push_back(std::bit_cast<u64>(as_double(v))); break;
+    case kk::kind_string: {
+      char* text = nullptr;
+      uint64_t n = 0;
+      as_str(&text, &n, v);
+      if (n) {
+        if (utf8_ && !is_utf8(reinterpret_cast<const unsigned char*>(text), n)) utf8_ = false;
+        bytes_.insert(bytes_.end(), text, text + n);
+      }
+      std::free(text);
+      offsets_.push_back(bytes_.size());
+      break;
+    }
     case kk::kind_date: {
       uint32_t y = 0, m = 0, d = 0;
       as_date(&y, &m, &d, v);
-      w[0] = pack_date(y, m, d);
+      words_.push_back(pack_date(y, m, d));
       break;
     }
     case kk::kind_time: {
       uint32_t h = 0, mi = 0, s = 0, ns = 0;
       as_time(&h, &mi, &s, &ns, v);
-      w[0] = pack_time(h, mi, s, ns);
+      words_.push_back(pack_time(h, mi, s, ns));
       break;
     }
     case kk::kind_datetime: {
       uint32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ns = 0;
       as_datetime(&y, &mo, &d, &h, &mi, &s, &ns, v);
-      w[0] = pack_date(y, mo, d);
-      w[1] = pack_time(h, mi, s, ns);
+      words_.push_back(pack_date(y, mo, d));
+      words_.push_back(pack_time(h, mi, s, ns));
       break;
     }
     default: break;
   }
+  return true;
 }
 
-// Fills a result's columns, sized beforehand, in blocks of rows, each worker taking the next
-// block not yet taken and reading its rows whole: the library's row-major cells (and the
-// texts they point to) are then read in the order they lie, once. Each slot is written by the
-// worker that reads its row. A text column gives each block a window of its bytes' block
-// (text_room bytes a row, the room the block was always reserved with); the texts that do
-// not fit go to the block's spill, and at the end the windows and spills are closed up in
-// place, in row order, or, where the texts outgrew their windows, copied into a new block.
-// A cell of another kind goes to the worker's odd cells (its slot holds the kind's zero), a
-// cell of no kind stops every worker.
-struct column_filler {
-  static constexpr u64 block_rows = 4096;
-  static constexpr u64 text_room = 16;
-  static constexpr u64 prefetch_rows = 4;
-  struct column_plan {
-    result_column* column;
-    bool text;
-    u64 words_per_slot;
-    u64 text_index;  // of a text column: its record of block b is texts[b * text_columns + text_index]
+namespace {
+
+// Reads the columns in units, each worker taking the next unit not yet taken: a text
+// column alone (a text costs several times a number), the other columns in runs of up to
+// four adjacent ones, so that a row's cells, adjacent in the library's row-major result,
+// are read by as few workers as possible. Texts go first, being the longest. A cell of
+// another kind goes to the worker's odd cells, a cell of no kind stops every worker.
+struct column_reader {
+  static constexpr u64 prefetch_rows = 8;
+  static constexpr u64 run_columns = 4;
+  struct unit {
+    u64 first, end;
   };
-  // Aligned to a cache line: blocks next to each other are filled by different workers.
-  struct alignas(64) text_block {
-    u64 used = 0;             // bytes in the block's window
-    std::vector<char> spill;  // the bytes after those that did not fit
-    bool utf8 = true;
-  };
+  // Cells read are told to the progress in steps of this many rows of a unit.
+  static constexpr u64 step_rows = 4096;
   const datas* result;
   u64 rows;
   result_table& out;
   read_progress* progress;
-  u64 blocks;
-  std::vector<column_plan> plan;
-  u64 text_columns = 0;
-  std::vector<text_block> texts;
+  std::vector<unit> units;
   std::atomic<u64> next{0};
   std::atomic<bool> bad{false};
-  std::atomic<bool> stopped{false};
 
-  column_filler(const datas* r, u64 n, result_table& t, read_progress* p)
-      : result(r), rows(n), out(t), progress(p), blocks((n + block_rows - 1) / block_rows) {
-    for (result_column& column : out.columns) {
-      const bool text = column.kind_ == kk::kind_string;
-      plan.push_back({&column, text, column.words_per_slot(), text ? text_columns++ : 0});
-      // The blocks come from this thread's heap, not from the workers': blocks freed by a
-      // reload then serve the next load, whichever worker fills which block (a worker's heap
-      // keeps what is freed into it).
-      if (text) {
-        column.offsets_.resize(rows + 1);
-        column.bytes_.resize(rows * text_room);
-      } else {
-        column.words_.resize(rows * column.words_per_slot());
+  column_reader(const datas* r, u64 n, result_table& t, read_progress* p) : result(r), rows(n), out(t), progress(p) {
+    const u64 c = out.columns.size();
+    for (u64 i = 0; i < c; ++i)
+      if (out.columns[i].kind() == kk::kind_string) units.push_back({i, i + 1});
+    for (u64 i = 0; i < c;) {
+      if (out.columns[i].kind() == kk::kind_string) {
+        ++i;
+        continue;
       }
-      column.size_ = rows;
+      u64 e = i;
+      while (e < c && e - i < run_columns && out.columns[e].kind() != kk::kind_string) ++e;
+      units.push_back({i, e});
+      i = e;
     }
-    texts.resize(text_columns * blocks);
   }
-
-  u64 window_of(u64 b) const noexcept { return b * block_rows * text_room; }
-  u64 window_end(u64 b) const noexcept { return b + 1 >= blocks ? rows * text_room : window_of(b + 1); }
 
   void run(std::vector<result_table::odd_cell>& odd) {
     for (;;) {
-      const u64 b = next.fetch_add(1);
-      if (b >= blocks || bad.load(std::memory_order_relaxed)) return;
-      if (progress && progress->stop.load(std::memory_order_relaxed)) {
-        stopped = true;
-        bad = true;
-        return;
-      }
-      if (!fill(b, odd)) {
-        bad = true;
-        return;
-      }
-      if (progress) progress->cells.fetch_add((std::min(rows, (b + 1) * block_rows) - b * block_rows) * plan.size(), std::memory_order_relaxed);
+      const u64 k = next.fetch_add(1);
+      if (k >= units.size() || bad.load(std::memory_order_relaxed)) return;
+      read(units[k].first, units[k].end, odd);
     }
   }
 
-  // A text cell of row j into its block's window or spill; its end offset is relative to
-  // the block's first byte until the columns are finished.
-  void put_text(const column_plan& p, text_block& tb, u64 b, u64 j, const val* v) {
-    result_column& column = *p.column;
-    char* text = nullptr;
-    uint64_t n = 0;
-    as_str(&text, &n, v);
-    if (n) {
-      if (tb.utf8 && !is_utf8(reinterpret_cast<const unsigned char*>(text), n)) tb.utf8 = false;
-      const u64 first = window_of(b);
-      if (tb.spill.empty() && n <= window_end(b) - first - tb.used) {
-        std::memcpy(column.bytes_.data() + first + tb.used, text, n);
-        tb.used += n;
-      } else {
-        try {
-          tb.spill.insert(tb.spill.end(), text, text + n);
-        } catch (...) {
-          std::free(text);
-          throw;
+  void read(u64 first, u64 end, std::vector<result_table::odd_cell>& odd) {
+    // The columns are filled in this worker's own copies of their records, moved back at
+    // the end: records of adjacent columns share cache lines, and other workers fill those.
+    result_column local[run_columns];
+    const u64 n = end - first;
+    for (u64 k = 0; k < n; ++k) local[k] = std::move(out.columns[first + k]);
+    struct give_back {
+      result_column* local;
+      result_column* out;
+      u64 n;
+      ~give_back() {
+        for (u64 k = 0; k < n; ++k) out[k] = std::move(local[k]);
+      }
+    } back{local, &out.columns[first], n};
+    for (u64 j = 0; j < rows; ++j) {
+      if (j % step_rows == 0) {
+        if (bad.load(std::memory_order_relaxed)) return;
+        if (progress && j) {
+          progress->cells.fetch_add(step_rows * n, std::memory_order_relaxed);
+          if (progress->stop.load(std::memory_order_relaxed)) {
+            stopped = true;
+            bad = true;
+            return;
+          }
         }
       }
-    }
-    std::free(text);
-    column.offsets_[j + 1] = tb.used + tb.spill.size();
-  }
-
-  bool fill(u64 b, std::vector<result_table::odd_cell>& odd) {
-    const u64 first = b * block_rows;
-    const u64 end = std::min(rows, first + block_rows);
-    const u64 c = plan.size();
-    for (u64 j = first; j < end; ++j) {
-      // The next rows' cells are fetched while this row's are read.
-      if (j + prefetch_rows < rows) {
-        __builtin_prefetch(at(j + prefetch_rows, 0, result));
-        __builtin_prefetch(at(j + prefetch_rows, c - 1, result));
-      }
-      for (u64 i = 0; i < c; ++i) {
-        const column_plan& p = plan[i];
-        result_column& column = *p.column;
+      // The cells a few rows on are fetched while this row's are read.
+      if (j + prefetch_rows < rows) __builtin_prefetch(at(j + prefetch_rows, first, result));
+      for (u64 k = 0; k < n; ++k) {
+        const u64 i = first + k;
         const val* v = at(j, i, result);
-        const bool same = column.holds(v);
-        if (p.text) {
-          text_block& tb = texts[b * text_columns + p.text_index];
-          if (same) {
-            put_text(p, tb, b, j, v);
-            continue;
-          }
-          column.offsets_[j + 1] = tb.used + tb.spill.size();
-        } else {
-          u64* w = column.words_.data() + j * p.words_per_slot;
-          if (same) {
-            column.put_words(w, v);
-            continue;
-          }
-          std::fill_n(w, p.words_per_slot, u64(0));
-        }
+        if (local[k].append(v)) continue;
         // Not of its column's kind: kept with its own value, unless no type describes it.
-        if (!cell_type_name(v)) return false;
+        if (!cell_type_name(v)) {
+          bad = true;
+          return;
+        }
         odd.push_back({j, i, cell_to_variant(v)});
       }
     }
-    return true;
+    if (progress && rows) progress->cells.fetch_add(((rows - 1) % step_rows + 1) * n, std::memory_order_relaxed);
   }
-
-  // Closes up a text column's blocks: every end offset made absolute, the bytes in row order
-  // from the start of the column's block.
-  void finish_text(const column_plan& p) {
-    result_column& column = *p.column;
-    auto tb_of = [&](u64 b) -> text_block& { return texts[b * text_columns + p.text_index]; };
-    u64 total = 0;
-    bool in_place = true;
-    bool utf8 = true;
-    for (u64 b = 0; b < blocks; ++b) {
-      total += tb_of(b).used + tb_of(b).spill.size();
-      // In place, block b's bytes end at total: they must not reach the next window,
-      // whose bytes are not moved yet.
-      if (total > window_end(b)) in_place = false;
-      utf8 = utf8 && tb_of(b).utf8;
-    }
-    column.utf8_ = utf8;
-    result_column::block<char> fresh;
-    if (!in_place) fresh.resize(total);
-    char* to = in_place ? column.bytes_.data() : fresh.data();
-    u64 at_byte = 0;
-    for (u64 b = 0; b < blocks; ++b) {
-      text_block& block = tb_of(b);
-      if (block.used && to + at_byte != column.bytes_.data() + window_of(b))
-        std::memmove(to + at_byte, column.bytes_.data() + window_of(b), block.used);
-      if (!block.spill.empty()) std::memcpy(to + at_byte + block.used, block.spill.data(), block.spill.size());
-      const u64 end = std::min(rows, (b + 1) * block_rows);
-      if (at_byte)
-        for (u64 j = b * block_rows; j < end; ++j) column.offsets_[j + 1] += at_byte;
-      at_byte += block.used + block.spill.size();
-      std::vector<char>().swap(block.spill);
-    }
-    if (in_place)
-      column.bytes_.resize(total);
-    else
-      column.bytes_.swap(fresh);
-  }
+  std::atomic<bool> stopped{false};
 };
 
-// Below this many cells one thread reads the result; above, blocks of rows are read in
-// parallel (the result is only read, each slot written by one worker).
+// Below this many cells one thread reads the result; above, the columns are read in
+// parallel (the result is only read, each column written by one worker).
 constexpr u64 parallel_cells = u64(1) << 18;
+
+}  // namespace
 
 bool read_result(const datas* result, result_table& out, read_progress* progress) {
   out = result_table();
@@ -433,17 +377,21 @@ bool read_result(const datas* result, result_table& out, read_progress* progress
   out.row_ids.resize(r);
   for (u64 j = 0; j < r; ++j) out.row_ids[j] = sid_of(result, j);
 
-  column_filler filler{result, r, out, progress};
+  // The columns' blocks come from this thread's heap, not from the workers': blocks freed
+  // by a reload then serve the next load, whichever worker reads which column (a worker's
+  // heap keeps what is freed into it).
+  for (result_column& column : out.columns) column.reserve(r);
+  column_reader reader{result, r, out, progress};
   const u64 hardware = std::max(1u, std::thread::hardware_concurrency());
-  const u64 workers = r * c >= parallel_cells ? std::min<u64>({hardware, filler.blocks, 8}) : 1;
+  const u64 workers = r * c >= parallel_cells ? std::min<u64>({hardware, reader.units.size(), 8}) : 1;
   std::vector<std::vector<result_table::odd_cell>> odd(workers);
   std::vector<std::exception_ptr> failures(workers);
   auto work = [&](u64 w) {
     try {
-      filler.run(odd[w]);
+      reader.run(odd[w]);
     } catch (...) {
       failures[w] = std::current_exception();
-      filler.bad = true;  // the others stop soon after
+      reader.bad = true;  // the others stop soon after
     }
   };
   std::vector<std::thread> threads;
@@ -457,13 +405,11 @@ bool read_result(const datas* result, result_table& out, read_progress* progress
   for (std::thread& t : threads) t.join();
   for (const std::exception_ptr& e : failures)
     if (e) std::rethrow_exception(e);
-  if (filler.bad) {
-    if (!filler.stopped) std::printf("bad type\n");
+  if (reader.bad) {
+    if (!reader.stopped) std::printf("bad type\n");
     out = result_table();
     return false;
   }
-  for (const column_filler::column_plan& p : filler.plan)
-    if (p.text) filler.finish_text(p);
   for (auto& o : odd)
     for (auto& cell : o) out.odd_cells.push_back(std::move(cell));
   std::sort(out.odd_cells.begin(), out.odd_cells.end(), [](const result_table::odd_cell& a, const result_table::odd_cell& b) {

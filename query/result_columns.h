@@ -6,8 +6,6 @@
 // its few blocks, whatever the row count; a value becomes a QVariant only when asked for.
 #include <QVariant>
 
-#include <memory>
-#include <utility>
 #include <vector>
 
 #include "adt/string.h"
@@ -39,6 +37,11 @@ class result_column {
   // Every text of the column is well-formed UTF-8 (then its bytes order as its code points).
   bool texts_are_utf8() const noexcept { return utf8_; }
 
+  // Reserves room for n slots of a result being read.
+  void reserve(kk::u64 n);
+  // Appends the cell's value; false when the cell is not of the column's kind (the slot
+  // then holds the kind's zero).
+  bool append(const val* v);
   // Appends the kind's zero: the slot of an inserted row, whose value lives elsewhere.
   void append_zero();
   // The bytes its blocks take (their capacity).
@@ -49,47 +52,12 @@ class result_column {
  private:
   kk::u64 words_per_slot() const noexcept { return kind_ == kk::kind_datetime ? 2 : 1; }
 
-  // An allocator whose resize leaves new elements unwritten: a result's blocks are sized
-  // before the read and each slot written once by the worker that reads its row, so their
-  // pages are first touched by the workers, in parallel, and never cleared twice.
-  template <class T>
-  struct unwritten : std::allocator<T> {
-    unwritten() = default;
-    template <class U>
-    unwritten(const unwritten<U>&) noexcept {}
-    template <class U>
-    struct rebind {
-      using other = unwritten<U>;
-    };
-    template <class U, class... A>
-    void construct(U* p, A&&... a) {
-      if constexpr (sizeof...(A) == 0)
-        ::new (static_cast<void*>(p)) U;
-      else
-        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-    }
-    template <class U>
-    bool operator==(const unwritten<U>&) const noexcept {
-      return true;
-    }
-  };
-  template <class T>
-  using block = std::vector<T, unwritten<T>>;
-
-  friend struct column_filler;
-
-  // Whether the cell is of the column's kind (type codes, width and sign as kind_of_cell
-  // reads them).
-  bool holds(const val* v) const;
-  // Writes a cell of the column's fixed-width kind at w (words_per_slot words).
-  void put_words(kk::u64* w, const val* v) const;
-
   kk::u8 kind_;
   bool utf8_ = true;
   kk::u64 size_ = 0;
-  block<kk::u64> words_;    // numbers and calendar fields
-  block<kk::u64> offsets_;  // texts: slot s is bytes_[offsets_[s], offsets_[s + 1])
-  block<char> bytes_;
+  std::vector<kk::u64> words_;    // numbers and calendar fields
+  std::vector<kk::u64> offsets_;  // texts: slot s is bytes_[offsets_[s], offsets_[s + 1])
+  std::vector<char> bytes_;
 };
 
 // The column type of a type name ("i08" .. "datetime"); kk::kind_none for any other.

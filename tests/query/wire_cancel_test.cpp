@@ -5,12 +5,13 @@
 // Against a server of this test that listens with a chosen backlog and does one thing per
 // connection. Every row also holds a connection of the test's own to the same server, opened
 // before the login: the program must not touch it. Sockets are looked at by the test's own
-// means (its descriptors, /proc/self/net/tcp read here).
+// means (its descriptors, and /proc/self/net/tcp for their states).
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
+#include <dirent.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -185,20 +187,43 @@ bool closed_by_client(int fd) {
   return ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
-// The process's sockets whose peer is port and that are in the given state.
+// The inodes of this process's own sockets. /proc/self/net/tcp lists every socket of the
+// network namespace, other test programs' too, so it is read through these.
+std::set<unsigned long> own_socket_inodes() {
+  std::set<unsigned long> inodes;
+  DIR* d = ::opendir("/proc/self/fd");
+  if (!d) return inodes;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string path = std::string("/proc/self/fd/") + e->d_name;
+    char target[64];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+    if (n <= 0) continue;
+    target[n] = '\0';
+    unsigned long inode = 0;
+    if (std::sscanf(target, "socket:[%lu]", &inode) == 1) inodes.insert(inode);
+  }
+  ::closedir(d);
+  return inodes;
+}
+
+// The process's own sockets whose peer is port and that are in the given state. Read while
+// sockets come and go, the table can list a socket twice: each counts once.
 int sockets_to(uint16_t port, unsigned wanted) {
+  const std::set<unsigned long> own = own_socket_inodes();
   FILE* f = std::fopen("/proc/self/net/tcp", "r");
   if (!f) return -1;
   char line[512];
-  int n = 0;
+  std::set<unsigned long> found;
   while (std::fgets(line, sizeof line, f)) {
     unsigned peer_port = 0, state = 0;
-    if (std::sscanf(line, " %*u: %*8X:%*4X %*8X:%4X %2X", &peer_port, &state) == 2 && peer_port == port &&
-        state == wanted)
-      ++n;
+    unsigned long inode = 0;
+    if (std::sscanf(line, " %*u: %*8X:%*4X %*8X:%4X %2X %*8X:%*8X %*2X:%*8X %*8X %*u %*u %lu", &peer_port,
+                    &state, &inode) == 3 &&
+        peer_port == port && state == wanted && own.count(inode) != 0)
+      found.insert(inode);
   }
   std::fclose(f);
-  return n;
+  return int(found.size());
 }
 // Connect under way; connected.
 constexpr unsigned syn_sent = 0x02, established = 0x01;

@@ -50,6 +50,7 @@ const std::array<std::array<char, 4>, 16> bin_digit_text = make_bin();
 
 bool char_is_alpha(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool char_is_hex(char c) noexcept { return hex_value(c) >= 0; }
+int hex_digit_value(char c) noexcept { return hex_value(c); }
 bool char_is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 bool char_is_print(char c) noexcept { return ub(c) >= 32 && ub(c) <= 126; }
 char char_to_lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }

@@ -47,8 +47,34 @@ inline i8 utf8_decode(const char* p, const char* end, u32& cp) noexcept {
   return static_cast<i8>(n);
 }
 
+// Writes cp as UTF-8 into out: the bytes written (1 .. 4). Surrogates pass; a value past
+// 0x10FFFF is no code point and comes out as no valid sequence.
+inline int utf8_encode(u32 cp, char out[4]) noexcept {
+  if (cp < 0x80) {
+    out[0] = static_cast<char>(cp);
+    return 1;
+  }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (cp >> 18));
+  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 4;
+}
+
 bool char_is_alpha(char c) noexcept;
 bool char_is_hex(char c) noexcept;
+int hex_digit_value(char c) noexcept;  // 0 .. 15, -1 for any other byte
 bool char_is_digit(char c) noexcept;
 bool char_is_print(char c) noexcept;  // 32 .. 126
 char char_to_lower(char c) noexcept;  // only 'A' .. 'Z' change

@@ -1,8 +1,8 @@
 #include "query/changed_tables.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "adt/text.h"
 #include "grammar/parse_node.h"
 #include "grammar/sql_rules.h"
 #include "query/sql_parse.h"
@@ -18,31 +18,6 @@ using kk::grammar::child_count;
 using kk::grammar::parse_node;
 
 constexpr kk::u16 terminal_id = 1;
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-void append_utf8(std::string& out, unsigned long cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
 
 // A table name as the grammar matched it, read back to the name itself: a bare name stays,
 // a bracketed one loses its brackets and has its escapes (\" \' \\ \a \b \f \n \r \t \v,
@@ -66,17 +41,19 @@ std::string name_of(const parse_node* node) {
     else if (e == 'u') digits = 4;
     else if (e == 'U') digits = 8;
     if (digits > 0 && end - p >= digits) {
-      unsigned long v = 0;
-      for (int i = 0; i < digits; ++i) v = v * 16 + unsigned(std::max(hex_value(p[i]), 0));
+      kk::u32 v = 0;
+      for (int i = 0; i < digits; ++i) v = v * 16 + kk::u32(std::max(kk::adt::hex_digit_value(p[i]), 0));
       p += digits;
-      if (e == 'x') out += char(v);
-      else append_utf8(out, v);
+      if (e == 'x') {
+        out += char(v);
+      } else {
+        char bytes[4];
+        out.append(bytes, size_t(kk::adt::utf8_encode(v, bytes)));
+      }
       continue;
     }
-    static constexpr char from[] = "abfnrtv";
-    static constexpr char to[] = "\a\b\f\n\r\t\v";
-    const char* at = std::strchr(from, e);
-    out += at && e ? to[at - from] : e;
+    static const kk::adt::escape_map escapes = kk::adt::escape_table_build();
+    out += escapes.is_escape(e) ? escapes.lookup(e) : e;
   }
   return out;
 }

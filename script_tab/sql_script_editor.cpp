@@ -401,6 +401,7 @@ void sql_script_editor::hold_tabs() {
 }
 
 void sql_script_editor::release_tabs() {
+  if (!holding_tabs_) return;  // released already (the run's end, then its guard)
   holding_tabs_ = false;
   QTabWidget* tabs = form_->tabWidget;
   QTabBar* bar = tabs->tabBar();

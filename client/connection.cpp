@@ -16,6 +16,7 @@
 #include "client/unpack_datas.h"
 #include "platform/socket.h"
 #include "platform/tcp_connect.h"
+#include "platform/vector_state.h"
 
 namespace kk::client {
 
@@ -277,6 +278,8 @@ read_outcome read_statement_reply(statement_reply& rep) {
 }  // namespace
 
 datas* exec(const char* text, int32_t len) {
+  // The decoder's 128-bit code runs at half speed while a caller's upper halves are in use.
+  plat::clear_upper_vector_state();
   if (len < 0) {
     say("exec error: negative statement length %d\n", len);
     return failed_null(EINVAL);

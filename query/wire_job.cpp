@@ -12,6 +12,7 @@
 
 #include "platform/socket.h"
 #include "platform/socket_probe.h"
+#include "platform/vector_state.h"
 #include "query/wire_internal.h"
 
 namespace ruv {
@@ -176,6 +177,9 @@ void perform(session& s, job& j, bool& lib_connected) {
 // cancel); then its connection ends (a logout when the library still holds one) and so does
 // the thread. A job blocked in the library keeps it until the library returns.
 void run_session(std::shared_ptr<session> s) {
+  // The window's thread may hand on upper halves in use (see platform/vector_state.h): the
+  // readers run here.
+  kk::platform::clear_upper_vector_state();
   bool lib_connected = false;
   for (;;) {
     std::shared_ptr<job> j;

@@ -12,7 +12,9 @@
 //   manual time; exec_ms and release_ms are its parts.
 // - BM_unpack_in_memory: the decoder alone over the payload in memory, with the release.
 // - BM_unpack_in_pieces: the decoder fed the payload in the 512 KiB pieces the connection
-//   reads, with the release (exec's decoding without the socket).
+//   reads, with the release (exec's decoding without the socket). Second argument 1: with
+//   the upper halves of the vector registers in use on the decoding thread, as a thread may
+//   inherit them (platform/vector_state.h; exec clears them, the decoder alone does not).
 // - Baselines: BM_recv_loop, a plain recv loop that receives the same reply bytes and only
 //   counts them (with the client's socket options and with the system's); BM_memcpy_payload,
 //   one memcpy of the payload.
@@ -36,8 +38,10 @@
 #include "client/ruv_sql_lib_mem.h"
 #include "client/unpack_datas.h"
 #include "platform/socket.h"
+#include "platform/vector_state.h"
 #include "tests/peer/catalogue.h"
 #include "tests/peer/peer_wire.h"
+#include "tests/support/vector_state.h"
 
 namespace {
 
@@ -293,7 +297,12 @@ void BM_unpack_in_pieces(benchmark::State& state) {
   choose_reply(state);
   const std::string& bytes = reply_bytes();
   constexpr size_t piece = 524288;
+  const bool upper_in_use = state.range(1) != 0;
   for (auto _ : state) {
+    if (upper_in_use)
+      ruv::test::dirty_upper_vector_state();
+    else
+      kk::platform::clear_upper_vector_state();
     kk::datas d;
     kk::body_decoder dec(bytes.size() - 5);
     for (size_t at = 5; at < bytes.size(); at += piece) dec.feed(bytes.data() + at, std::min(piece, bytes.size() - at));
@@ -303,7 +312,11 @@ void BM_unpack_in_pieces(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_unpack_in_pieces)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_unpack_in_pieces)
+    ->ArgNames({"wide", "upper_in_use"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Baseline: the same exchange with a plain recv loop that only counts the bytes, into one
 // 512 KiB buffer as the client reads. Second arg 1: the socket options the client sets

@@ -11,10 +11,12 @@
 
 #include "client/connection.h"
 #include "client/ruv_sql_lib_mem.h"
+#include "platform/vector_state.h"
 #include "tests/client/client_support.h"
 #include "tests/peer/demo_result.h"
 #include "tests/peer/test_peer.h"
 #include "tests/peer/wire_fixtures.h"
+#include "tests/support/vector_state.h"
 
 namespace {
 
@@ -51,6 +53,28 @@ TEST_F(connection, frames_on_the_wire) {
   EXPECT_EQ(hex(f[1]), hex(from_hex(fixtures::statements[3].hex)));
   EXPECT_EQ(hex(f[2]), hex(from_hex(fixtures::statements[0].hex)));
   EXPECT_EQ(hex(f[3]), hex(from_hex(fixtures::logout_hex)));
+}
+
+// A caller may come with the upper halves of the vector registers in use (a thread inherits
+// them from its creator); the decoder's 128-bit code then ran at less than half speed. exec
+// clears them before it decodes.
+TEST_F(connection, exec_clears_the_callers_upper_vector_state) {
+  if (!kk::platform::upper_vector_state_known()) GTEST_SKIP() << "the processor does not tell";
+  ASSERT_TRUE(connect_to(peer_));
+  const std::string sql = "select * from demo;";
+  const std::string reply = ok_reply(demo_result());
+  for (int round = 0; round < 2; ++round) {
+    peer_.push_reply(send(reply));
+    ruv::test::dirty_upper_vector_state();
+    ASSERT_TRUE(kk::platform::upper_vector_state_in_use());
+    datas_ptr d(cl::exec(sql.data(), int32_t(sql.size())));
+    const bool in_use = kk::platform::upper_vector_state_in_use();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->rows.size, demo_result().rows.size());
+    EXPECT_FALSE(in_use) << "round " << round;
+  }
+  kk::platform::clear_upper_vector_state();
+  EXPECT_FALSE(kk::platform::upper_vector_state_in_use());
 }
 
 TEST_F(connection, login_replies) {

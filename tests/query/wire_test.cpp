@@ -21,10 +21,12 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/vector_state.h"
 #include "query/wire.h"
 #include "tests/peer/test_peer.h"
 #include "tests/query/wire_support.h"
 #include "tests/support/wait_dialog.h"
+#include "tests/support/vector_state.h"
 #include "tests/support/waits.h"
 
 namespace {
@@ -229,6 +231,31 @@ class wire_test : public QObject {
 
     // The connection goes on as after any answer.
     datas* d = ruv::wire_exec("select 2;", 9);
+    QCOMPARE(first_cell(d), std::string("select 2;"));
+    del_datas(d);
+  }
+
+  // A thread starts with its creator's registers. The window's thread may have the upper
+  // halves of its vector registers in use (left so by a library it ran); on the session's
+  // thread they halved the speed of the decoder and the readers, and on the window's they
+  // slow what it does with the answer.
+  void the_readers_run_without_the_windows_upper_vector_state() {
+    if (!kk::platform::upper_vector_state_known()) QSKIP("the processor does not tell");
+    watchdog dog("the_readers_run_without_the_windows_upper_vector_state");
+    server srv;
+    ruv::test::dirty_upper_vector_state();
+    QVERIFY(kk::platform::upper_vector_state_in_use());
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    const auto in_use = std::make_shared<std::atomic<int>>(-1);
+    QVERIFY(ruv::wire_exec_read("select 1;", 9, [in_use](const datas*, read_progress&) {
+      *in_use = kk::platform::upper_vector_state_in_use() ? 1 : 0;
+    }));
+    QCOMPARE(in_use->load(), 0);
+    QVERIFY(!kk::platform::upper_vector_state_in_use());
+
+    ruv::test::dirty_upper_vector_state();
+    datas* d = ruv::wire_exec("select 2;", 9);
+    QVERIFY(!kk::platform::upper_vector_state_in_use());
     QCOMPARE(first_cell(d), std::string("select 2;"));
     del_datas(d);
   }

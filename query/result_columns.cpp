@@ -252,13 +252,15 @@ bool result_column::append(const val* v) {
 namespace {
 
 // Reads the columns in units, each worker taking the next unit not yet taken: a text
-// column alone (a text costs several times a number), the other columns in runs of up to
-// four adjacent ones, so that a row's cells, adjacent in the library's row-major result,
-// are read by as few workers as possible. Texts go first, being the longest. A cell of
+// column alone (a text costs several times a number), the other columns in pairs of
+// adjacent ones, so that a row's cells, adjacent in the library's row-major result, are
+// fetched by few workers, while the units stay small enough to share out evenly (runs of
+// four left one worker reading a text and then a run while the others had ended; single
+// columns fetch each row's lines too often). Texts go first, being the longest. A cell of
 // another kind goes to the worker's odd cells, a cell of no kind stops every worker.
 struct column_reader {
   static constexpr u64 prefetch_rows = 8;
-  static constexpr u64 run_columns = 4;
+  static constexpr u64 run_columns = 2;
   struct unit {
     u64 first, end;
   };

@@ -341,9 +341,18 @@ bool body_decoder::rows(const unsigned char* p, u64 n) noexcept {
           if (n - 2 < len || len > text_left_) goto general;
           std::memcpy(cell, k.proto, sizeof(result_cell));
           if (len) {
+            if (len <= 32 && text_left_ >= 32 && n - 2 >= 32) {
+              // A short text moves as one or two fixed 16-byte blocks, not through a call: the
+              // bytes past its end lie within the piece and within the texts' room, and the
+              // next text overwrites them.
+              text_front_.reach(text_ + 32);
+              std::memcpy(text_, p + 2, 16);
+              if (len > 16) std::memcpy(text_ + 16, p + 18, 16);
+            } else {
+              text_front_.reach(text_ + len);
+              std::memcpy(text_, p + 2, len);
+            }
             text_left_ -= len;
-            text_front_.reach(text_ + len);
-            std::memcpy(text_, p + 2, len);
             reinterpret_cast<result_cell*>(cell)->set_text(text_, static_cast<u16>(len));
             text_ += len;
           }

@@ -290,4 +290,31 @@ TEST(unpack, a_body_in_pieces_decodes_as_the_whole) {
   }
 }
 
+// Short texts are moved in fixed blocks that may reach past their end: texts of every
+// length up to past two blocks, in the body's middle and as its last values (where the room
+// left for texts is short), whole and in pieces, read back as sent, with the value after each.
+TEST(unpack, texts_of_every_short_length_read_back_as_sent) {
+  result r{{{"s", d_string}, {"n", d_u08}}, {}};
+  std::vector<std::string> sent;
+  for (uint64_t i = 0; i < 3 * 41; ++i) {
+    // Lengths 0..40 in turn, then falling to 0 at the end of the body.
+    const uint64_t len = i < 2 * 41 ? i % 41 : 3 * 41 - 1 - i;
+    std::string t;
+    for (uint64_t k = 0; k < len; ++k) t.push_back(char('a' + (i + k) % 26));
+    sent.push_back(t);
+    r.rows.push_back({i, {text(t), u08(uint8_t(i))}});
+  }
+  const std::string body = encode_payload(r);
+  const outcome got = whole(body);
+  ASSERT_TRUE(got.ok) << got.why;
+  ASSERT_EQ(got.cells.size(), 2 * sent.size());
+  for (uint64_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(got.sids[i], i);
+    EXPECT_EQ(got.cells[2 * i].substr(3), sent[i]) << "row " << i;
+    EXPECT_EQ(uint8_t(got.cells[2 * i + 1][3]), uint8_t(i)) << "row " << i;
+  }
+  for (const std::vector<size_t>& sizes : std::vector<std::vector<size_t>>{{1}, {7}, {33}, {34}, {35}, {64}, {1000, 1}})
+    EXPECT_TRUE(in_pieces(body, sizes) == got) << "pieces of " << sizes[0];
+}
+
 }  // namespace

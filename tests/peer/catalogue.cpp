@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
 #include <exception>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "tests/peer/cat_parse.h"
 
@@ -149,6 +153,29 @@ class reply_writer {
     return out;
   }
 
+  size_t row_count() const { return w_.rows.size(); }
+
+  // Rows [from, to) whole, appended to out (for the encoders of a streamed reply).
+  void encode_rows(size_t from, size_t to, std::string& out) const {
+    const uint64_t* ids = w_.t->ids.data();
+    size_t bytes = 0;
+    for (size_t r = from; r < to; ++r) {
+      bytes += 8;
+      for (const field_column* c : cols_) bytes += c ? c->cell(w_.rows[r]).size() : 8;
+    }
+    const size_t at = out.size();
+    out.resize(at + bytes);
+    char* p = out.data() + at;
+    for (size_t r = from; r < to; ++r) {
+      const size_t pos = w_.rows[r];
+      put64(p, ids[pos]);
+      for (const field_column* c : cols_) {
+        if (c) p = c->copy_cell(pos, p);
+        else put64(p, ids[pos]);
+      }
+    }
+  }
+
   // The next cells into [p, p + cap), cap at least least_buffer; the bytes written, 0 at the end.
   size_t rows(char* p, size_t cap) {
     char* const begin = p;
@@ -179,6 +206,113 @@ class reply_writer {
   size_t body_ = 0;
   size_t row_ = 0;   // the row being written
   size_t cell_ = 0;  // its next cell: 0 the row id, c + 1 column c
+};
+
+// A streamed reply's rows, encoded ahead of the sending by a few threads, a block of rows
+// each in turn, and handed out in order: one thread writing the cells could not keep up
+// with a client that decodes as fast as the bytes come. The blocks ahead are bounded.
+class rows_ahead {
+ public:
+  // lock: the catalogue's, held until the encoders have ended.
+  rows_ahead(std::shared_ptr<reply_writer> w, std::shared_ptr<std::unique_lock<std::mutex>> lock)
+      : lock_(std::move(lock)), w_(std::move(w)) {
+    blocks_ = (w_->row_count() + block_rows - 1) / block_rows;
+    const unsigned hardware = std::max(2u, std::thread::hardware_concurrency());
+    const size_t workers = std::min<size_t>({hardware / 2, max_workers, std::max<size_t>(blocks_, 1)});
+    slots_.resize(workers * slots_per_worker);
+    try {
+      for (size_t t = 0; t < workers; ++t) threads_.emplace_back([this, t, workers] { encode(t, workers); });
+    } catch (...) {
+      stop_all();
+      throw;
+    }
+  }
+  ~rows_ahead() { stop_all(); }
+  rows_ahead(const rows_ahead&) = delete;
+  rows_ahead& operator=(const rows_ahead&) = delete;
+
+  // The next bytes in order into [p, p + cap); 0 at the end (or when an encoder failed, which
+  // cuts the reply short).
+  size_t produce(char* p, size_t cap) {
+    size_t done = 0;
+    std::unique_lock<std::mutex> hold(mu_);
+    while (done < cap && next_ < blocks_) {
+      slot& s = slots_[next_ % slots_.size()];
+      ready_.wait(hold, [&] { return failed_ || (s.ready && s.block == next_); });
+      if (failed_) return done;
+      const size_t k = std::min(cap - done, s.bytes.size() - taken_);
+      std::memcpy(p + done, s.bytes.data() + taken_, k);
+      done += k;
+      taken_ += k;
+      if (taken_ == s.bytes.size()) {
+        s.ready = false;
+        s.bytes.clear();
+        taken_ = 0;
+        ++next_;
+        room_.notify_all();
+      }
+    }
+    return done;
+  }
+
+ private:
+  static constexpr size_t block_rows = 4096;
+  static constexpr size_t max_workers = 4;
+  static constexpr size_t slots_per_worker = 2;
+  struct slot {
+    std::string bytes;
+    size_t block = 0;
+    bool ready = false;
+  };
+
+  void encode(size_t first, size_t step) {
+    std::string bytes;
+    for (size_t b = first; b < blocks_; b += step) {
+      {
+        // A block is written once its slot's earlier block has gone.
+        std::unique_lock<std::mutex> hold(mu_);
+        room_.wait(hold, [&] { return stop_ || b < next_ + slots_.size(); });
+        if (stop_) return;
+      }
+      bytes.clear();
+      try {
+        w_->encode_rows(b * block_rows, std::min((b + 1) * block_rows, w_->row_count()), bytes);
+      } catch (...) {
+        std::lock_guard<std::mutex> hold(mu_);
+        failed_ = true;
+        ready_.notify_all();
+        return;
+      }
+      std::lock_guard<std::mutex> hold(mu_);
+      slot& s = slots_[b % slots_.size()];
+      s.bytes.swap(bytes);
+      s.block = b;
+      s.ready = true;
+      ready_.notify_all();
+    }
+  }
+
+  void stop_all() {
+    {
+      std::lock_guard<std::mutex> hold(mu_);
+      stop_ = true;
+    }
+    room_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+  }
+
+  std::shared_ptr<std::unique_lock<std::mutex>> lock_;
+  std::shared_ptr<reply_writer> w_;
+  size_t blocks_ = 0;
+  std::mutex mu_;
+  std::condition_variable ready_, room_;
+  std::vector<slot> slots_;
+  std::vector<std::thread> threads_;
+  size_t next_ = 0;   // the block being handed out
+  size_t taken_ = 0;  // its bytes handed out so far
+  bool stop_ = false;
+  bool failed_ = false;
 };
 
 // The whole frame in one string.
@@ -953,7 +1087,8 @@ reply_plan catalogue::reply(std::string_view statement, bool* ok, bool may_strea
     } else {
       // The rows read the tables: the catalogue stays locked until the reply has gone.
       plan.bytes = out->head();
-      plan.produce = [out, lock](char* p, size_t n) { return out->rows(p, n); };
+      auto ahead = std::make_shared<rows_ahead>(out, lock);
+      plan.produce = [ahead](char* p, size_t n) { return ahead->produce(p, n); };
     }
   } catch (const std::exception&) {
     plan = send(fail_reply());  // never across the peer's thread: a statement that throws is refused

@@ -138,8 +138,8 @@ class catalogue {
   // tells whether the statement succeeded.
   reply_plan handle(std::string_view statement, bool* ok = nullptr);
   // The same for the peer's thread (install uses it): a reply above 1 MiB is written while it
-  // is sent, a few cells at a time, never whole in memory; the catalogue stays locked until
-  // the reply has gone (or the reply_plan is dropped).
+  // is sent, never whole in memory: its rows are encoded a block ahead by a few threads; the
+  // catalogue stays locked until the reply has gone (or the reply_plan is dropped).
   reply_plan stream(std::string_view statement, bool* ok = nullptr);
   // The same statement's outcome with its result as rows of cells (for tests to read).
   outcome run(std::string_view statement);

@@ -663,6 +663,34 @@ TEST(catalogue_reply, written_from_the_columns_as_the_row_encoder_writes_it) {
   }
 }
 
+// A reply above 1 MiB is streamed, its rows encoded ahead by several threads in blocks:
+// the same bytes as the reply written whole, however the sender's pieces fall; a stream
+// dropped part way ends its encoders and lets the catalogue go.
+TEST(catalogue_reply, a_streamed_reply_is_the_reply_written_whole) {
+  catalogue db;
+  ASSERT_TRUE(fill_wide(db, "wide", 30000));  // about 6 MB, 8 blocks of rows and a part
+  const char* statements[] = {"select * from wide;", "select * from wide where s1 > \"m\" order by d1 desc;"};
+  for (const char* s : statements) {
+    const std::string whole = db.handle(s).bytes;
+    ASSERT_GT(whole.size(), size_t(1) << 20) << s;
+    for (size_t piece : {size_t(1) << 20, size_t(65545), size_t(777777)}) {
+      reply_plan plan = db.stream(s);
+      ASSERT_TRUE(plan.produce) << s;
+      std::string got = plan.bytes;
+      std::string buffer(piece, '\0');
+      for (size_t n; (n = plan.produce(buffer.data(), buffer.size())) > 0;) got.append(buffer.data(), n);
+      EXPECT_EQ(got.size(), whole.size()) << s << ", pieces of " << piece;
+      EXPECT_TRUE(got == whole) << s << ", pieces of " << piece;
+    }
+  }
+  {
+    reply_plan plan = db.stream("select * from wide;");
+    std::string buffer(65545, '\0');
+    ASSERT_GT(plan.produce(buffer.data(), buffer.size()), 0u);
+  }
+  EXPECT_TRUE(db.run("delete from wide where s2 < \"b\";").ok);  // the catalogue is free again
+}
+
 // Strings written over are appended to their column and the old bytes dropped in a later
 // compaction; deletes keep a subset. The rows read back, and reply, as a plain model says.
 TEST(catalogue_reply, rewritten_and_deleted_strings_keep_every_other_row) {

@@ -101,13 +101,10 @@ void put64(char*& p, uint64_t v) {
 }
 
 // The OK reply frame of a result, as ok_reply(to_result(w)) writes it: sized first, then its
-// head (length, status, names, row count, descriptors) at once and its rows in one pass, as
-// many cells at a time as the caller's buffer takes, each copied from its column's wire bytes.
+// head (length, status, names, row count, descriptors) at once and its rows by ranges, each
+// cell copied from its column's wire bytes.
 class reply_writer {
  public:
-  // Buffers passed to rows() hold at least this many bytes: any one cell fits.
-  static constexpr size_t least_buffer = 8 + 2 + 0xFFFF;
-
   explicit reply_writer(work_set w) : w_(std::move(w)), cols_(w_.src.size(), nullptr) {
     const size_t n = w_.rows.size(), k = w_.src.size();
     body_ = 1 + 8 + 8 + (n ? 3 * k : 0) + n * 8;
@@ -155,7 +152,7 @@ class reply_writer {
 
   size_t row_count() const { return w_.rows.size(); }
 
-  // Rows [from, to) whole, appended to out (for the encoders of a streamed reply).
+  // Rows [from, to) whole, appended to out.
   void encode_rows(size_t from, size_t to, std::string& out) const {
     const uint64_t* ids = w_.t->ids.data();
     size_t bytes = 0;
@@ -176,36 +173,10 @@ class reply_writer {
     }
   }
 
-  // The next cells into [p, p + cap), cap at least least_buffer; the bytes written, 0 at the end.
-  size_t rows(char* p, size_t cap) {
-    char* const begin = p;
-    char* const end = p + cap;
-    const uint64_t* ids = w_.t->ids.data();
-    const size_t k = cols_.size();
-    for (; row_ < w_.rows.size(); ++row_, cell_ = 0) {
-      const size_t pos = w_.rows[row_];
-      if (cell_ == 0) {
-        if (end - p < 8) return static_cast<size_t>(p - begin);
-        put64(p, ids[pos]);
-        cell_ = 1;
-      }
-      for (; cell_ <= k; ++cell_) {
-        const field_column* c = cols_[cell_ - 1];
-        const size_t room = static_cast<size_t>(end - p);
-        if (room < least_buffer && room < (c ? c->cell(pos).size() : 8)) return static_cast<size_t>(p - begin);
-        if (c) p = c->copy_cell(pos, p);
-        else put64(p, ids[pos]);
-      }
-    }
-    return static_cast<size_t>(p - begin);
-  }
-
  private:
   work_set w_;
   std::vector<const field_column*> cols_;  // per column, null for the row id
   size_t body_ = 0;
-  size_t row_ = 0;   // the row being written
-  size_t cell_ = 0;  // its next cell: 0 the row id, c + 1 column c
 };
 
 // A streamed reply's rows, encoded ahead of the sending by a few threads, a block of rows
@@ -316,11 +287,10 @@ class rows_ahead {
 };
 
 // The whole frame in one string.
-std::string reply_of(reply_writer& out) {
+std::string reply_of(const reply_writer& out) {
   std::string bytes = out.head();
-  const size_t at = bytes.size();
-  bytes.resize(out.size());
-  for (size_t done = at, n; (n = out.rows(bytes.data() + done, bytes.size() - done)) > 0;) done += n;
+  bytes.reserve(out.size());
+  out.encode_rows(0, out.row_count(), bytes);
   return bytes;
 }
 

@@ -2,6 +2,7 @@
 // What the wire's three parts share (query/wire.h is the API): the jobs and the sessions that
 // run them (wire_job.cpp), the library's socket and the cancel that shuts it down
 // (wire_socket.cpp), and the wait with its dialog and input gate (wire_wait.cpp).
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QProgressDialog>
@@ -115,6 +116,10 @@ struct gui_state {
   std::shared_ptr<session> waiting_on;
   QEventLoop* loop = nullptr;
   bool cancelled = false;
+  // A run's answers that were in when a Cancel came (the caller still takes them, in order),
+  // and whether the first statement not answered then had gone out.
+  std::deque<run_step> cancel_kept;
+  bool cancel_sent = false;
   QPointer<QProgressDialog> dialog;
 };
 gui_state& gui();
@@ -149,10 +154,27 @@ inline bool answered_locked(const job& j, std::size_t step) {
 
 // wire_wait.cpp
 extern int dialog_delay_ms;
+
+// A run's side of its waits: its dialog shows once the run (not one of its waits) has lasted
+// the dialog's delay, and stays from one wait to the next until the run ends.
+struct run_wait {
+  QElapsedTimer began;      // the run's start: the dialog's delay and its figures count from it
+  QElapsedTimer since_events;  // since the window last handled its events within the run
+  uint64_t bytes_at_start = 0;
+  QPointer<QProgressDialog> dialog;
+  qint64 label_at = 0;  // when its figures were last brought up to date
+};
+
+// How long a run may keep the window from its events while its answers are already in.
+inline constexpr int breath_ms = 50;
+
 // Waits for j on s (for its statement step when j is a run); false when it was cancelled
 // first (abandoned then). batch_end (of a run, after step): the quiet wait sleeps until the
-// answers up to it are in, so that the caller takes them together.
+// answers up to it are in, so that the caller takes them together. run: the run the wait
+// belongs to. breathe (of a run): the window handles the events it has and the wait ends at
+// once; a Cancel meanwhile abandons the run at step (the statement after the answer in hand).
 bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, const QString& what,
-              uint64_t bytes_at_start, std::size_t step = whole_job, std::size_t batch_end = whole_job);
+              uint64_t bytes_at_start, std::size_t step = whole_job, std::size_t batch_end = whole_job,
+              run_wait* run = nullptr, bool breathe = false);
 
 }  // namespace ruv::wire_detail

@@ -489,6 +489,12 @@ struct wire_run::state {
   std::shared_ptr<job> j;
   std::size_t taken = 0;
   std::size_t added = 0;
+  run_wait wait;
+  // A Cancel while the window took a breath with answers in hand: they are given as they
+  // came, and the run ends at the first statement not answered (cancel_sent: it went out).
+  bool cancel_pending = false;
+  bool cancel_sent = false;
+  std::deque<run_step> kept;
 };
 
 // How many answers a run's caller sleeps for at most when it has caught up with the session's
@@ -504,10 +510,29 @@ wire_run::wire_run(reader read) : d_(std::make_unique<state>()) {
   d_->j->kind = job_kind::run;
   d_->j->run_read = d_->read;
   d_->on = g.current;
+  d_->wait.began.start();
+  d_->wait.since_events.start();
+  d_->wait.bytes_at_start = received_now();
   submit(*d_->on, d_->j);
 }
 
+namespace {
+
+// A run's connection (on) ends as a Cancel ends it; sent: the statement cancelled went out.
+void close_cancelled(const std::shared_ptr<session>& on, bool sent) {
+  gui_state& g = gui();
+  if (g.current != on) return;  // logged out or in again meanwhile: nothing of the run's left
+  release(g.current);
+  g.last = wire_status{wire_result::cancelled, sent, QString()};
+  set_connected(false);
+}
+
+}  // namespace
+
 wire_run::~wire_run() {
+  delete d_->wait.dialog.data();
+  // Cancelled after the last answer the caller took: the connection is closed all the same.
+  if (d_->cancel_pending) close_cancelled(d_->on, d_->cancel_sent);
   if (!d_->j) return;
   // The statement under way is answered; nothing after it is sent.
   {
@@ -545,6 +570,21 @@ void wire_run::finish() {
 wire_run::answer wire_run::next(const char* text, int32_t len) {
   gui_state& g = gui();
   answer a;
+  // The statement's answer, as the session's thread handed it over.
+  const auto take = [&](run_step& step) -> answer {
+    ++d_->taken;
+    g.last = exec_status(step.ok, step.error);
+    if (g.last.result == wire_result::lost || g.last.result == wire_result::closed) {
+      release(g.current);
+      set_connected(false);
+    }
+    if (step.read_failure) std::rethrow_exception(step.read_failure);
+    a.ok = step.ok;
+    a.read_ok = step.read_ok;
+    a.exchange_ns = step.exchange_ns;
+    a.product = std::move(step.product);
+    return a;
+  };
   if (d_->direct) {
     if (d_->direct_pending.empty()) {
       g.last = wire_status{wire_result::refused, false, QString()};
@@ -560,6 +600,17 @@ wire_run::answer wire_run::next(const char* text, int32_t len) {
   if (g.waiting) {
     g.last = wire_status{wire_result::busy, false, QString()};
     return a;
+  }
+  if (d_->cancel_pending && d_->kept.empty()) {
+    d_->cancel_pending = false;
+    delete d_->wait.dialog.data();
+    close_cancelled(d_->on, d_->cancel_sent);
+    return a;
+  }
+  if (!d_->kept.empty()) {
+    run_step step = std::move(d_->kept.front());
+    d_->kept.pop_front();
+    return take(step);
   }
   if (!d_->j || !g.connected || g.current != d_->on) {
     g.last = wire_status{wire_result::closed, false, QString()};
@@ -578,16 +629,30 @@ wire_run::answer wire_run::next(const char* text, int32_t len) {
   // Else the wait sleeps for the answers of the statements given so far, up to a batch, and
   // takes this one as soon as the quiet wait is over.
   const std::size_t batch_end = d_->added > k ? std::min(k + answer_batch, d_->added) - 1 : k;
-  if (!in && !wait_for(s, j, first_line(text, len), received_now(), k, batch_end)) {
+  if (!in && !wait_for(s, j, first_line(text, len), received_now(), k, batch_end, &d_->wait)) {
     bool sent = true;
     {
       std::lock_guard lk(shared().mu);
       sent = j->run_begun > k;
     }
-    release(g.current);
-    g.last = wire_status{wire_result::cancelled, sent, QString()};
-    set_connected(false);
+    delete d_->wait.dialog.data();
+    close_cancelled(s, sent);
     return a;
+  }
+  // Answers that are always in keep this thread from the window's events: it takes them in
+  // now and then (the run's dialog shows once the run has lasted its delay, and its Cancel
+  // reaches the statements not answered yet).
+  if (in && d_->wait.since_events.elapsed() >= breath_ms &&
+      !wait_for(s, j, first_line(text, len), 0, whole_job, whole_job, &d_->wait, true)) {
+    // The answers that were in, this one first, are taken from what the Cancel kept.
+    d_->kept.swap(g.cancel_kept);
+    g.cancel_kept.clear();
+    d_->cancel_sent = g.cancel_sent;
+    d_->cancel_pending = true;
+    if (d_->kept.empty()) return next(text, len);  // nothing was in after all: the run ends here
+    run_step step = std::move(d_->kept.front());
+    d_->kept.pop_front();
+    return take(step);
   }
   run_step step;
   bool answered = false;
@@ -606,18 +671,7 @@ wire_run::answer wire_run::next(const char* text, int32_t len) {
     g.last = wire_status{wire_result::refused, false, QString()};
     return a;
   }
-  d_->taken = k + 1;
-  g.last = exec_status(step.ok, step.error);
-  if (g.last.result == wire_result::lost || g.last.result == wire_result::closed) {
-    release(g.current);
-    set_connected(false);
-  }
-  if (step.read_failure) std::rethrow_exception(step.read_failure);
-  a.ok = step.ok;
-  a.read_ok = step.read_ok;
-  a.exchange_ns = step.exchange_ns;
-  a.product = std::move(step.product);
-  return a;
+  return take(step);
 }
 
 void wire_exit() {

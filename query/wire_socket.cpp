@@ -52,7 +52,11 @@ void cancel_wait() {
     std::lock_guard lk(shared().mu);
     if (!answered_locked(*g.waiting, g.waiting_step)) {
       g.cancelled = true;
-      abandon_running_locked(*g.waiting_on, *g.waiting);
+      job& j = *g.waiting;
+      // Of a run: what the server answered before the Cancel stays the caller's to take.
+      g.cancel_kept.swap(j.steps);
+      g.cancel_sent = j.run_begun > j.steps_taken + g.cancel_kept.size();
+      abandon_running_locked(*g.waiting_on, j);
       g.waiting_on->released = true;
       g.waiting_on->jobs_cv.notify_all();
     }

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <deque>
@@ -261,7 +262,7 @@ QProgressDialog* make_dialog(const QString& label) {
 // Waits for the job; false when the user cancelled it first (it is abandoned then).
 // bytes_at_start: what the connection had received before the request went out.
 bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, const QString& what,
-              uint64_t bytes_at_start, std::size_t step, std::size_t batch_end) {
+              uint64_t bytes_at_start, std::size_t step, std::size_t batch_end, run_wait* run, bool breathe) {
   // What the window does with the answer (a model's reset, the first paint of a big result)
   // runs without upper vector halves left in use by code it ran before or while it waited
   // (platform/vector_state.h): 4-8 % of a big load.
@@ -269,7 +270,9 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
     ~clear_at_end() { kk::platform::clear_upper_vector_state(); }
   } clear_upper;
   const auto answered = [&] { return answered_locked(*j, step); };
-  {
+  if (breathe) {
+    if (!QCoreApplication::instance()) return true;
+  } else {
     // The session's thread wakes this one when its answer is in: no event processing for a
     // fast reply, and no processor kept from anyone meanwhile. A run's caller sleeps for a
     // batch of answers (up to batch_end) as long as the quiet wait lasts, then for its own.
@@ -292,6 +295,8 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
     j->gui_waiting = true;
   }
   gui_state& g = gui();
+  // A run's dialog goes on from its last wait.
+  if (run) g.dialog = run->dialog;
   g.waiting = j;
   g.waiting_step = step;
   g.waiting_on = s;
@@ -308,6 +313,7 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
     const std::shared_ptr<job>& j;
     std::size_t step;
     input_gate& gate;
+    run_wait* run;
     int exceptions = std::uncaught_exceptions();
     ~wait_scope() {
       g.loop = nullptr;
@@ -317,7 +323,13 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
       QCoreApplication::instance()->removeEventFilter(&gate);
       release_boxes();
       keeper().wait_ended();
-      delete g.dialog.data();
+      if (run) {
+        run->dialog = g.dialog;  // the run ends it
+        g.dialog.clear();
+        run->since_events.restart();
+      } else {
+        delete g.dialog.data();
+      }
       const bool thrown = std::uncaught_exceptions() > exceptions;
       std::lock_guard lk(shared().mu);
       j->gui_waiting = false;
@@ -335,9 +347,13 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
                                   Qt::QueuedConnection);
       }
     }
-  } scope{g, s, j, step, gate};
-  QElapsedTimer elapsed;
-  elapsed.start();
+  } scope{g, s, j, step, gate, run};
+  // A run's wait counts from the run's start: a run of replies each shorter than the dialog's
+  // delay shows it all the same once the run has lasted that long.
+  QElapsedTimer own_start;
+  own_start.start();
+  const QElapsedTimer& elapsed = run ? run->began : own_start;
+  if (run) bytes_at_start = run->bytes_at_start;
   // Only a statement's reply is counted (a login has no socket of ours before it is done).
   const bool counted = j->kind == job_kind::exec || j->kind == job_kind::run;
   const auto received = [&]() -> uint64_t {
@@ -346,6 +362,23 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
   };
   QEventLoop loop;
   g.loop = &loop;
+  if (breathe) {
+    // The answer in hand is in: the window handles what came meanwhile (paints, the dialog's
+    // Cancel) and the run goes on.
+    if (widgets) {
+      if (!g.dialog && elapsed.elapsed() >= dialog_delay_ms) {
+        g.dialog = make_dialog(wait_label(what, elapsed, received(), *j));
+        run->label_at = elapsed.elapsed();
+      } else if (g.dialog && elapsed.elapsed() - run->label_at >= tick_ms) {
+        g.dialog->setLabelText(wait_label(what, elapsed, received(), *j));
+        run->label_at = elapsed.elapsed();
+      }
+    }
+    QCoreApplication::processEvents();
+    const bool cancelled = g.cancelled;
+    g.cancelled = false;
+    return !cancelled;
+  }
   QTimer tick;
   tick.setInterval(tick_ms);
   QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
@@ -366,7 +399,7 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
         if (!g.dialog && !g.cancelled) g.dialog = make_dialog(wait_label(what, elapsed, received(), *j));
       });
     });
-    show_dialog.start(dialog_delay_ms);
+    show_dialog.start(int(std::max<qint64>(0, dialog_delay_ms - elapsed.elapsed())));
   }
   for (;;) {
     {

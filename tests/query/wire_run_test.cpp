@@ -42,7 +42,7 @@ using ruv::test::watchdog;
 using wire_test_support::first_cell;
 
 // A scripted server answering each statement with its own text in one cell; "bad..." is
-// refused, "stall;" held back until the test lets it go.
+// refused, "stall;" held back until the test lets it go, "slow..." answered 30 ms late.
 struct server {
   peer::test_peer peer;
   hold held;
@@ -50,6 +50,7 @@ struct server {
     peer.set_handler([this](std::string_view s) {
       if (s.substr(0, 3) == "bad") return peer::send(peer::fail_reply());
       if (s.substr(0, 6) == "stall;") held.wait();
+      if (s.substr(0, 4) == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(30));
       peer::result r;
       r.cols = {{"s", peer::d_string}};
       r.rows = {{1, {peer::text(std::string(s))}}};
@@ -314,6 +315,101 @@ class wire_run_test : public QObject {
     held.gate.release();
     settle();
     QCOMPARE(srv.statements(), std::vector<std::string>{"select 1;"});
+  }
+
+  // A long run keeps the window alive however its answers come: all of them in before the
+  // window asks (the window slower than the server), or each shorter than the dialog's delay.
+  // Its events are handled during the run, and its one dialog shows once the run has lasted
+  // the delay and stays until the run ends.
+  void a_long_run_lets_the_window_handle_its_events_and_shows_one_dialog_data() {
+    QTest::addColumn<bool>("slow_server");
+    QTest::newRow("answers always in") << false;
+    QTest::newRow("each answer shorter than the delay") << true;
+  }
+  void a_long_run_lets_the_window_handle_its_events_and_shows_one_dialog() {
+    QFETCH(bool, slow_server);
+    watchdog dog("a_long_run_lets_the_window_handle_its_events_and_shows_one_dialog");
+    ruv::set_wire_dialog_delay_ms(100);
+    server srv;
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    cells c;
+    const int n = slow_server ? 12 : 60;
+    std::vector<std::string> script;
+    for (int i = 0; i < n; ++i) script.push_back((slow_server ? "slow " : "select ") + std::to_string(i) + ";");
+    int taken = 0;
+    int fired_at = -1;
+    QTimer::singleShot(0, [&] { fired_at = taken; });
+    std::vector<const QProgressDialog*> dialogs;  // seen after each answer taken
+    {
+      ruv::wire_run run(c.reader());
+      for (const auto& st : script) add(run, st.c_str());
+      run.finish();
+      if (!slow_server) settle();  // every answer is in before the first is taken
+      for (const auto& st : script) {
+        const auto a = next(run, st.c_str());
+        QVERIFY(a.ok && a.read_ok);
+        QCOMPARE(cell_of(a), st);
+        ++taken;
+        if (QProgressDialog* d = wait_dialog()) dialogs.push_back(d);
+        // What the window does with an answer.
+        if (!slow_server) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+    QVERIFY2(fired_at >= 0 && fired_at < n - 1, "the window handled no event before the run's end");
+    QVERIFY2(!dialogs.empty(), "no dialog while the run went on");
+    QVERIFY2(size_t(dialogs.size()) + 1 >= size_t(n) / 2, "the dialog came late");
+    for (const QProgressDialog* d : dialogs) QCOMPARE(d, dialogs.front());  // one dialog, not one a wait
+    QCOMPARE(wait_dialog(), nullptr);
+    QVERIFY(ruv::wire_connected());
+    expect_served("select 0;");
+  }
+
+  // A Cancel while the window takes answers that are already in: those that came before it
+  // are given as the server gave them, the statement under way is cancelled (its outcome
+  // unknown), and nothing after it is sent.
+  void a_cancel_while_the_answers_are_in_ends_the_run_after_them() {
+    watchdog dog("a_cancel_while_the_answers_are_in_ends_the_run_after_them");
+    ruv::set_wire_dialog_delay_ms(0);
+    server srv;
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    cells c;
+    const std::vector<const char*> script{"select 1;", "select 2;", "select 3;", "select 4;", "stall;", "select 6;"};
+    std::vector<std::string> cells_taken;
+    int clicked_at = -1;  // answers taken when the Cancel was clicked
+    {
+      ruv::wire_run run(c.reader());
+      for (const char* st : script) add(run, st);
+      run.finish();
+      for (int i = 0; i < 400 && !srv.held.was_entered(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      QVERIFY(srv.held.was_entered());  // the first four are answered, the fifth under way
+      bool clicked = false;
+      for (const char* st : script) {
+        // The window is busy long enough for the run to take a breath before the next answer.
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        if (!clicked && !cells_taken.empty()) {
+          once([] { return wait_dialog() != nullptr; }, [&] {
+            clicked_at = int(cells_taken.size());
+            QTest::mouseClick(wait_dialog()->findChild<QPushButton*>(), Qt::LeftButton);
+          });
+          clicked = true;
+        }
+        const auto a = next(run, st);
+        if (!a.ok) break;
+        cells_taken.push_back(cell_of(a));
+        QCOMPARE(ruv::wire_last().result, ruv::wire_result::ok);
+      }
+      QVERIFY2(clicked_at >= 1 && clicked_at < 4, "the Cancel came only when the window waited");
+      QCOMPARE(cells_taken, (std::vector<std::string>{"select 1;", "select 2;", "select 3;", "select 4;"}));
+      QCOMPARE(ruv::wire_last().result, ruv::wire_result::cancelled);
+      QVERIFY(ruv::wire_last().sent);  // "stall;" went out: its outcome is unknown
+      QVERIFY(!ruv::wire_connected());
+      QVERIFY(!next(run, "select 6;").ok);
+      QVERIFY(!ruv::wire_last().sent);
+    }
+    QCOMPARE(wait_dialog(), nullptr);
+    srv.held.release();
+    settle();
+    QCOMPARE(srv.statements(), (std::vector<std::string>{"select 1;", "select 2;", "select 3;", "select 4;", "stall;"}));
   }
 
   // An exception out of the wait's event loop ends the wait; the session is let go and ends

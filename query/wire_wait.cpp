@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -82,14 +83,28 @@ bool dialog_key(const QEvent* e) {
 
 // Keys typed while a call waits are kept, in order, and delivered once no call waits to the
 // widget that has the focus then, as a program that blocked would get them from its window
-// system. A key delivered so may start a wait of its own: the keys typed meanwhile join the
+// system. A click meanwhile is not kept (what it would press may have changed), but the focus
+// it would have given is: the keys typed after it go where the user clicked. A key delivered so may start a wait of its own: the keys typed meanwhile join the
 // end of the queue, and until it is empty every key typed joins it too, so none overtakes
 // another.
 class key_keeper final : public QObject {
  public:
   void keep(const QKeyEvent& e) {
     keys_.push_back({e.type(), e.key(), e.modifiers(), e.nativeScanCode(), e.nativeVirtualKey(), e.nativeModifiers(),
-                     e.text(), e.isAutoRepeat(), static_cast<ushort>(e.count())});
+                     e.text(), e.isAutoRepeat(), static_cast<ushort>(e.count()), nullptr});
+  }
+  // A press on w: the widget a click there gives the focus to, as Qt chooses it (w or the
+  // nearest parent in its window that takes the focus by a click).
+  void keep_focus(QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+      if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+        kept_key k{};
+        k.focus = w;
+        keys_.push_back(k);
+        return;
+      }
+      if (w->isWindow()) return;
+    }
   }
   // A wait has ended: the kept keys go out from the event loop, not inside the waiting call.
   void wait_ended() {
@@ -130,6 +145,7 @@ class key_keeper final : public QObject {
     QString text;
     bool repeat;
     ushort count;
+    QPointer<QWidget> focus;  // set: not a key, the focus a click gave (gone: nothing)
   };
 
   void deliver() {
@@ -143,6 +159,11 @@ class key_keeper final : public QObject {
     while (!keys_.empty() && !wire_waiting()) {
       const kept_key k = keys_.front();
       keys_.pop_front();
+      if (k.focus) {
+        if (k.focus->isVisible() && k.focus->isEnabled()) k.focus->setFocus(Qt::MouseFocusReason);
+        continue;
+      }
+      if (k.type == QEvent::None) continue;  // a click's widget that is gone
       QObject* to = QApplication::focusWidget();
       if (!to) to = QGuiApplication::focusWindow();
       if (!to) continue;  // nothing takes keys now
@@ -186,6 +207,10 @@ class input_gate final : public QObject {
       default:
         break;
     }
+    // A press comes from the window system to its window, which would give the widget under
+    // the pointer the focus.
+    if (e->type() == QEvent::MouseButtonPress && qobject_cast<QWindow*>(o) && !in_dialog(o))
+      if (QWidget* w = QApplication::widgetAt(static_cast<QMouseEvent*>(e)->globalPos())) keeper().keep_focus(w);
     switch (e->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:

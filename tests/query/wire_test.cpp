@@ -352,6 +352,49 @@ class wire_test : public QObject {
     QCOMPARE(clicks, 1);
   }
 
+  // Keys typed during a wait go, after it, where the user clicked during it: the click itself
+  // is not kept, the focus it gives is. Keys typed before the click go where the focus was.
+  void keys_typed_after_a_click_in_a_wait_go_where_it_was() {
+    watchdog dog("keys_typed_after_a_click_in_a_wait_go_where_it_was");
+    ruv::set_wire_dialog_delay_ms(600000);  // no dialog: the gate alone keeps input out
+    server srv;
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    QWidget window;
+    window.resize(300, 120);
+    auto* first = new QLineEdit;
+    auto* second = new QLineEdit;
+    auto* button = new QPushButton(QStringLiteral("b"));
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    layout->addWidget(button);
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    first->setFocus();
+    QTRY_VERIFY(first->hasFocus());
+    bool typed = false;
+    once([] { return ruv::wire_waiting(); }, [&] {
+      // As the window system sends them: keys to the focus widget, the press to the window
+      // (which would hand it, and the focus, to the widget under the pointer).
+      QTest::keyClicks(first, QStringLiteral("ab"));
+      QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, second->mapTo(&window, second->rect().center()));
+      QTest::keyClicks(first, QStringLiteral("cd"));
+      typed = true;
+      srv.held.release();
+    });
+    datas* d = ruv::wire_exec("stall;", 6);
+    del_datas(d);
+    QVERIFY(typed);
+    QCOMPARE(first->text(), QString());  // nothing reached a widget during the wait
+    QTRY_COMPARE(second->text(), QStringLiteral("cd"));
+    QCOMPARE(first->text(), QStringLiteral("ab"));
+    QVERIFY(second->hasFocus());
+    QCOMPARE(clicks, 0);
+  }
+
   void a_lost_connection_is_lost_not_refused_data() {
     QTest::addColumn<int>("how");  // 0 closed at once, 1 closed in the middle of the reply, 2 reset
     QTest::addColumn<QString>("reason");

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "query/wire.h"
@@ -140,8 +141,9 @@ bool sendable(const string& sql) { return sql.size <= kk::u64(INT32_MAX); }
 // returns whether the server answered OK; untimed_ns receives time spent inside run that is
 // not the exchange's (reading the result), or exchange_ns the exchange's own time where it
 // was measured elsewhere (a run's statement, answered while the window showed the one before).
+// cursor: the call shows the wait cursor itself (a run shows it for its whole length).
 template <class Run>
-bool logged(db_ctx* ctx, const string& sql, shown_part part, string& entry_out, bool quiet, Run run) {
+bool logged(db_ctx* ctx, const string& sql, shown_part part, string& entry_out, bool quiet, Run run, bool cursor = true) {
   const QDateTime start = ruv::clocks().now();
   const auto t0 = std::chrono::steady_clock::now();
   bool ok = false;
@@ -149,7 +151,8 @@ bool logged(db_ctx* ctx, const string& sql, shown_part part, string& entry_out, 
   int64_t exchange_ns = -1;
   const bool sent = sendable(sql);
   {
-    ruv::wait_cursor busy;
+    std::optional<ruv::wait_cursor> busy;
+    if (cursor) busy.emplace();
     if (sent) ok = run(sql.data ? sql.data : "", int32_t(sql.size), untimed_ns, exchange_ns);
   }
   // The span covers the escaping of the statement too.
@@ -229,7 +232,7 @@ bool logged_run::next(const string& sql, string& entry_out, bool quiet, bool& re
     read_ok = a.read_ok;
     if (product) *product = std::move(a.product);
     return a.ok;
-  });
+  }, false);
 }
 
 void log_prepend(db_ctx* ctx, const string& entry) {

@@ -16,6 +16,7 @@
 #include "query/read_progress.h"
 #include "query/variant_rows.h"
 #include "query/wire.h"
+#include "ui_base/seams.h"
 
 class QTextEdit;
 
@@ -93,6 +94,8 @@ class logged_run {
             std::shared_ptr<void>* product = nullptr);
 
  private:
+  // The wait cursor shows from the run's start to its end, not statement by statement.
+  ruv::wait_cursor busy_;
   db_ctx* ctx_;
   ruv::wire_run run_;
   bool closed_ = false;

@@ -145,6 +145,27 @@ TEST(exec_logged, the_wait_cursor_shows_while_the_server_works) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// A run shows the wait cursor from its start to its end, also while the window shows one
+// answer and the next is under way: no flicker from statement to statement.
+TEST(logged_run, the_wait_cursor_shows_through_the_whole_run) {
+  server srv;
+  srv.peer.set_handler([](std::string_view) { return peer::send(peer::ok_reply({})); });
+  db_ctx ctx(str("db"), nullptr);
+  {
+    logged_run run(&ctx, [](const datas*, read_progress&, std::shared_ptr<void>&) { return true; });
+    for (const char* s : {"show tables;", "show tables;"}) ASSERT_TRUE(run.add(str(s)));
+    run.finish();
+    for (int i = 0; i < 2; ++i) {
+      kk::adt::string::string entry;
+      bool read_ok = false;
+      EXPECT_TRUE(run.next(str("show tables;"), entry, true, read_ok));
+      ASSERT_NE(QApplication::overrideCursor(), nullptr) << "between statement " << i << " and the next";
+      EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST(exec_logged, quiet_leaves_the_pane_alone_but_fills_the_entry) {
   server srv;
   srv.peer.push_reply(peer::send(peer::ok_reply({})));

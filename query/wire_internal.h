@@ -171,7 +171,7 @@ inline constexpr int breath_ms = 50;
 // Waits for j on s (for its statement step when j is a run); false when it was cancelled
 // first (abandoned then). batch_end (of a run, after step): the quiet wait sleeps until the
 // answers up to it are in, so that the caller takes them together. run: the run the wait
-// belongs to. breathe (of a run): the window handles the events it has and the wait ends at
+// belongs to (bytes_at_start then the run's). breathe (of a run): the window handles the events it has and the wait ends at
 // once; a Cancel meanwhile abandons the run at step (the statement after the answer in hand).
 bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, const QString& what,
               uint64_t bytes_at_start, std::size_t step = whole_job, std::size_t batch_end = whole_job,

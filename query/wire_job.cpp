@@ -629,7 +629,7 @@ wire_run::answer wire_run::next(const char* text, int32_t len) {
   // Else the wait sleeps for the answers of the statements given so far, up to a batch, and
   // takes this one as soon as the quiet wait is over.
   const std::size_t batch_end = d_->added > k ? std::min(k + answer_batch, d_->added) - 1 : k;
-  if (!in && !wait_for(s, j, first_line(text, len), received_now(), k, batch_end, &d_->wait)) {
+  if (!in && !wait_for(s, j, first_line(text, len), d_->wait.bytes_at_start, k, batch_end, &d_->wait)) {
     bool sent = true;
     {
       std::lock_guard lk(shared().mu);
@@ -639,11 +639,11 @@ wire_run::answer wire_run::next(const char* text, int32_t len) {
     close_cancelled(s, sent);
     return a;
   }
-  // Answers that are always in keep this thread from the window's events: it takes them in
-  // now and then (the run's dialog shows once the run has lasted its delay, and its Cancel
-  // reaches the statements not answered yet).
-  if (in && d_->wait.since_events.elapsed() >= breath_ms &&
-      !wait_for(s, j, first_line(text, len), 0, whole_job, whole_job, &d_->wait, true)) {
+  // Answers in at once, or within the quiet wait, keep this thread from the window's events:
+  // it takes them in now and then (the run's dialog shows once the run has lasted its delay,
+  // and its Cancel reaches the statements not answered yet).
+  if (d_->wait.since_events.elapsed() >= breath_ms &&
+      !wait_for(s, j, first_line(text, len), d_->wait.bytes_at_start, whole_job, whole_job, &d_->wait, true)) {
     // The answers that were in, this one first, are taken from what the Cancel kept.
     d_->kept.swap(g.cancel_kept);
     g.cancel_kept.clear();

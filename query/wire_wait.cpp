@@ -84,9 +84,9 @@ bool dialog_key(const QEvent* e) {
 // Keys typed while a call waits are kept, in order, and delivered once no call waits to the
 // widget that has the focus then, as a program that blocked would get them from its window
 // system. A click meanwhile is not kept (what it would press may have changed), but the focus
-// it would have given is: the keys typed after it go where the user clicked. A key delivered so may start a wait of its own: the keys typed meanwhile join the
-// end of the queue, and until it is empty every key typed joins it too, so none overtakes
-// another.
+// it would have given is: the keys typed after it go where the user clicked. A key delivered
+// so may start a wait of its own: the keys typed meanwhile join the end of the queue, and
+// until it is empty every key typed joins it too, so none overtakes another.
 class key_keeper final : public QObject {
  public:
   void keep(const QKeyEvent& e) {
@@ -145,7 +145,7 @@ class key_keeper final : public QObject {
     QString text;
     bool repeat;
     ushort count;
-    QPointer<QWidget> focus;  // set: not a key, the focus a click gave (gone: nothing)
+    QPointer<QWidget> focus;  // of a click's entry (type None): the widget it gives the focus
   };
 
   void deliver() {
@@ -159,11 +159,10 @@ class key_keeper final : public QObject {
     while (!keys_.empty() && !wire_waiting()) {
       const kept_key k = keys_.front();
       keys_.pop_front();
-      if (k.focus) {
-        if (k.focus->isVisible() && k.focus->isEnabled()) k.focus->setFocus(Qt::MouseFocusReason);
+      if (k.type == QEvent::None) {  // a click's focus (its widget may be gone)
+        if (k.focus && k.focus->isVisible() && k.focus->isEnabled()) k.focus->setFocus(Qt::MouseFocusReason);
         continue;
       }
-      if (k.type == QEvent::None) continue;  // a click's widget that is gone
       QObject* to = QApplication::focusWidget();
       if (!to) to = QGuiApplication::focusWindow();
       if (!to) continue;  // nothing takes keys now
@@ -378,26 +377,28 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
   QElapsedTimer own_start;
   own_start.start();
   const QElapsedTimer& elapsed = run ? run->began : own_start;
-  if (run) bytes_at_start = run->bytes_at_start;
   // Only a statement's reply is counted (a login has no socket of ours before it is done).
   const bool counted = j->kind == job_kind::exec || j->kind == job_kind::run;
   const auto received = [&]() -> uint64_t {
     const uint64_t now = counted ? received_now() : 0;
     return now > bytes_at_start ? now - bytes_at_start : 0;
   };
+  // The dialog's figures brought up to date, or the dialog shown once the wait has lasted
+  // its delay.
+  const auto refresh_dialog = [&] {
+    if (g.dialog)
+      g.dialog->setLabelText(wait_label(what, elapsed, received(), *j));
+    else if (widgets && elapsed.elapsed() >= dialog_delay_ms)
+      g.dialog = make_dialog(wait_label(what, elapsed, received(), *j));
+  };
   QEventLoop loop;
   g.loop = &loop;
   if (breathe) {
     // The answer in hand is in: the window handles what came meanwhile (paints, the dialog's
-    // Cancel) and the run goes on.
-    if (widgets) {
-      if (!g.dialog && elapsed.elapsed() >= dialog_delay_ms) {
-        g.dialog = make_dialog(wait_label(what, elapsed, received(), *j));
-        run->label_at = elapsed.elapsed();
-      } else if (g.dialog && elapsed.elapsed() - run->label_at >= tick_ms) {
-        g.dialog->setLabelText(wait_label(what, elapsed, received(), *j));
-        run->label_at = elapsed.elapsed();
-      }
+    // Cancel) and the run goes on; the figures at a waiting wait's pace.
+    if (!g.dialog || elapsed.elapsed() - run->label_at >= tick_ms) {
+      refresh_dialog();
+      if (g.dialog) run->label_at = elapsed.elapsed();
     }
     QCoreApplication::processEvents();
     const bool cancelled = g.cancelled;
@@ -406,15 +407,7 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
   }
   QTimer tick;
   tick.setInterval(tick_ms);
-  QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-    slot_guard("wire wait", [&] {
-      const uint64_t bytes = received();
-      if (g.dialog)
-        g.dialog->setLabelText(wait_label(what, elapsed, bytes, *j));
-      else if (widgets && elapsed.elapsed() >= dialog_delay_ms)
-        g.dialog = make_dialog(wait_label(what, elapsed, bytes, *j));
-    });
-  });
+  QObject::connect(&tick, &QTimer::timeout, &loop, [&] { slot_guard("wire wait", refresh_dialog); });
   tick.start();
   QTimer show_dialog;
   show_dialog.setSingleShot(true);

@@ -1,7 +1,8 @@
 #pragma once
-// What the wire's three parts share (query/wire.h is the API): the jobs and the sessions that
-// run them (wire_job.cpp), the library's socket and the cancel that shuts it down
-// (wire_socket.cpp), and the wait with its dialog and input gate (wire_wait.cpp).
+// What the wire's parts share (query/wire.h is the API): the jobs and the sessions that run
+// them with the single calls (wire_job.cpp), the runs (wire_run.cpp), the library's socket and
+// the cancel that shuts it down (wire_socket.cpp), and the wait with its dialog and input gate
+// (wire_wait.cpp; the keys kept meanwhile: key_keeper.h).
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
@@ -135,6 +136,21 @@ void post_wake();
 // The GUI thread's side of a wake-up: the wait in hand ends when its answer is in (a late
 // wake-up, for an answer already taken, ends none).
 void on_wake();
+
+// wire_job.cpp. The GUI lets the session go: it ends by itself once its jobs are done.
+void release(std::shared_ptr<session>& s);
+std::shared_ptr<job> submit(session& s, std::shared_ptr<job> j);
+// The connection's state as the status bar shows it (told when it changes).
+void set_connected(bool now);
+// What the wait dialog names for a statement: its first line, cut short.
+QString first_line(const char* text, int32_t len);
+// How a statement's exchange ended, from the library's cause.
+wire_status exec_status(bool ok, int error);
+// Before the first wire_connect: the statement on this thread (the time of its exchange to
+// exchange_ns when given); wire_last() as the server answered.
+datas* exec_here(const char* text, int32_t len, int64_t* exchange_ns);
+// Reads d on this thread and releases it (the read's time to read_ns when given).
+void read_here(datas* d, const result_reader& read, int64_t* read_ns);
 
 // wire_socket.cpp. The process's sockets (inodes, sorted) before a login; after it, on the
 // session's thread with the mutex not held, our descriptor on the one the login made (-1

@@ -18,6 +18,7 @@
 #include <exception>
 
 #include "platform/vector_state.h"
+#include "query/key_keeper.h"
 #include "query/wire_internal.h"
 #include "ui_base/seams.h"
 #include "ui_base/slot_guard.h"
@@ -79,112 +80,6 @@ bool in_dialog(QObject* o) {
 bool dialog_key(const QEvent* e) {
   if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return true;
   return static_cast<const QKeyEvent*>(e)->key() == Qt::Key_Escape;
-}
-
-// Keys typed while a call waits are kept, in order, and delivered once no call waits to the
-// widget that has the focus then, as a program that blocked would get them from its window
-// system. A click meanwhile is not kept (what it would press may have changed), but the focus
-// it would have given is: the keys typed after it go where the user clicked. A key delivered
-// so may start a wait of its own: the keys typed meanwhile join the end of the queue, and
-// until it is empty every key typed joins it too, so none overtakes another.
-class key_keeper final : public QObject {
- public:
-  void keep(const QKeyEvent& e) {
-    keys_.push_back({e.type(), e.key(), e.modifiers(), e.nativeScanCode(), e.nativeVirtualKey(), e.nativeModifiers(),
-                     e.text(), e.isAutoRepeat(), static_cast<ushort>(e.count()), nullptr});
-  }
-  // A press on w: the widget a click there gives the focus to, as Qt chooses it (w or the
-  // nearest parent in its window that takes the focus by a click).
-  void keep_focus(QWidget* w) {
-    for (; w; w = w->parentWidget()) {
-      if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
-        kept_key k{};
-        k.focus = w;
-        keys_.push_back(k);
-        return;
-      }
-      if (w->isWindow()) return;
-    }
-  }
-  // A wait has ended: the kept keys go out from the event loop, not inside the waiting call.
-  void wait_ended() {
-    if (keys_.empty()) return;
-    if (!installed_) {
-      QCoreApplication::instance()->installEventFilter(this);
-      installed_ = true;
-    }
-    if (posted_) return;
-    posted_ = true;
-    QMetaObject::invokeMethod(this, [this] { slot_guard("typed keys", [this] { deliver(); }); }, Qt::QueuedConnection);
-  }
-  // Between waits, while keys are kept: later keys queue behind them. The keys delivered, and
-  // those of a box a delivered key opened, pass; during a wait the input gate decides.
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (delivering_ || wire_waiting()) return false;
-    switch (e->type()) {
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-        keep(*static_cast<QKeyEvent*>(e));
-        wait_ended();
-        return true;
-      case QEvent::ShortcutOverride:
-        // Taken as a key: it comes in its turn, and may trigger its shortcut then.
-        e->accept();
-        return true;
-      default:
-        return false;
-    }
-  }
-
- private:
-  struct kept_key {
-    QEvent::Type type;
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    quint32 scan_code, virtual_key, native_modifiers;
-    QString text;
-    bool repeat;
-    ushort count;
-    QPointer<QWidget> focus;  // of a click's entry (type None): the widget it gives the focus
-  };
-
-  void deliver() {
-    posted_ = false;
-    if (delivering_) return;  // a box opened by a delivered key: the delivery goes on after it
-    delivering_ = true;
-    struct done {
-      bool& flag;
-      ~done() { flag = false; }
-    } when_done{delivering_};
-    while (!keys_.empty() && !wire_waiting()) {
-      const kept_key k = keys_.front();
-      keys_.pop_front();
-      if (k.type == QEvent::None) {  // a click's focus (its widget may be gone)
-        if (k.focus && k.focus->isVisible() && k.focus->isEnabled()) k.focus->setFocus(Qt::MouseFocusReason);
-        continue;
-      }
-      QObject* to = QApplication::focusWidget();
-      if (!to) to = QGuiApplication::focusWindow();
-      if (!to) continue;  // nothing takes keys now
-      QKeyEvent e(k.type, k.key, k.modifiers, k.scan_code, k.virtual_key, k.native_modifiers, k.text, k.repeat,
-                  k.count);
-      QCoreApplication::sendEvent(to, &e);
-    }
-    if (keys_.empty() && installed_) {
-      QCoreApplication::instance()->removeEventFilter(this);
-      installed_ = false;
-    }
-  }
-
-  std::deque<kept_key> keys_;
-  bool installed_ = false;
-  bool posted_ = false;
-  bool delivering_ = false;
-};
-
-key_keeper& keeper() {
-  static key_keeper* k = new key_keeper;  // GUI thread; outlives every window
-  return *k;
 }
 
 // While a call waits: user input goes nowhere but to the wait dialog; moves, hover and

@@ -1,0 +1,56 @@
+#pragma once
+// The keys typed while a call waits (query/wire.h), kept for after the wait. GUI thread only.
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <deque>
+
+class QKeyEvent;
+class QWidget;
+
+namespace ruv::wire_detail {
+
+// Keys typed while a call waits are kept, in order, and delivered once no call waits to the
+// widget that has the focus then, as a program that blocked would get them from its window
+// system. A click meanwhile is not kept (what it would press may have changed), but the focus
+// it would have given is: the keys typed after it go where the user clicked. A key delivered
+// so may start a wait of its own: the keys typed meanwhile join the end of the queue, and
+// until it is empty every key typed joins it too, so none overtakes another.
+class key_keeper final : public QObject {
+ public:
+  void keep(const QKeyEvent& e);
+  // A press on w: the widget a click there gives the focus to, as Qt chooses it (w or the
+  // nearest parent in its window that takes the focus by a click).
+  void keep_focus(QWidget* w);
+  // A wait has ended: the kept keys go out from the event loop, not inside the waiting call.
+  void wait_ended();
+  // Between waits, while keys are kept: later keys queue behind them. The keys delivered, and
+  // those of a box a delivered key opened, pass; during a wait the input gate decides.
+  bool eventFilter(QObject*, QEvent* e) override;
+
+ private:
+  struct kept_key {
+    QEvent::Type type;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 scan_code, virtual_key, native_modifiers;
+    QString text;
+    bool repeat;
+    ushort count;
+    QPointer<QWidget> focus;  // of a click's entry (type None): the widget it gives the focus
+  };
+
+  void deliver();
+
+  std::deque<kept_key> keys_;
+  bool installed_ = false;
+  bool posted_ = false;
+  bool delivering_ = false;
+};
+
+// The one keeper of the process.
+key_keeper& keeper();
+
+}  // namespace ruv::wire_detail

@@ -1,0 +1,206 @@
+// The runs of query/wire.h: a script's statements as one job on the session's thread, their
+// answers taken in order on the GUI thread.
+#include <algorithm>
+
+#include "query/wire_internal.h"
+
+namespace ruv {
+
+using namespace wire_detail;
+
+struct wire_run::state {
+  reader read;
+  // Before the first wire_connect: the statements not run yet, each run in next().
+  bool direct = false;
+  std::deque<std::string> direct_pending;
+  // Through the wire: the run's job on the session that was current when it began.
+  std::shared_ptr<session> on;
+  std::shared_ptr<job> j;
+  std::size_t taken = 0;
+  std::size_t added = 0;
+  run_wait wait;
+  // A Cancel while the window took a breath with answers in hand: they are given as they
+  // came, and the run ends at the first statement not answered (cancel_sent: it went out).
+  bool cancel_pending = false;
+  bool cancel_sent = false;
+  std::deque<run_step> kept;
+};
+
+// How many answers a run's caller sleeps for at most when it has caught up with the session's
+// thread: woken once for them, not once for each.
+constexpr std::size_t answer_batch = 64;
+
+wire_run::wire_run(reader read) : d_(std::make_unique<state>()) {
+  d_->read = std::move(read);
+  gui_state& g = gui();
+  d_->direct = !g.started;
+  if (d_->direct || g.waiting || !g.connected || !g.current) return;  // next() says why
+  d_->j = std::make_shared<job>();
+  d_->j->kind = job_kind::run;
+  d_->j->run_read = d_->read;
+  d_->on = g.current;
+  d_->wait.began.start();
+  d_->wait.since_events.start();
+  d_->wait.bytes_at_start = received_now();
+  submit(*d_->on, d_->j);
+}
+
+namespace {
+
+// A run's connection (on) ends as a Cancel ends it; sent: the statement cancelled went out.
+void close_cancelled(const std::shared_ptr<session>& on, bool sent) {
+  gui_state& g = gui();
+  if (g.current != on) return;  // logged out or in again meanwhile: nothing of the run's left
+  release(g.current);
+  g.last = wire_status{wire_result::cancelled, sent, QString()};
+  set_connected(false);
+}
+
+}  // namespace
+
+wire_run::~wire_run() {
+  delete d_->wait.dialog.data();
+  // Cancelled after the last answer the caller took: the connection is closed all the same.
+  if (d_->cancel_pending) close_cancelled(d_->on, d_->cancel_sent);
+  if (!d_->j) return;
+  // The statement under way is answered; nothing after it is sent.
+  {
+    std::lock_guard lk(shared().mu);
+    if (d_->j->done) return;
+    d_->j->run_stop = true;
+  }
+  d_->on->jobs_cv.notify_all();
+}
+
+void wire_run::add(const char* text, int32_t len) {
+  std::string statement(text ? text : "", text && len > 0 ? size_t(len) : 0);
+  if (d_->direct) {
+    d_->direct_pending.push_back(std::move(statement));
+    return;
+  }
+  if (!d_->j) return;
+  {
+    std::lock_guard lk(shared().mu);
+    d_->j->run_pending.push_back(std::move(statement));
+  }
+  ++d_->added;
+  d_->on->jobs_cv.notify_all();
+}
+
+void wire_run::finish() {
+  if (!d_->j) return;
+  {
+    std::lock_guard lk(shared().mu);
+    d_->j->run_complete = true;
+  }
+  d_->on->jobs_cv.notify_all();
+}
+
+wire_run::answer wire_run::next(const char* text, int32_t len) {
+  gui_state& g = gui();
+  answer a;
+  // The statement's answer, as the session's thread handed it over.
+  const auto take = [&](run_step& step) -> answer {
+    ++d_->taken;
+    g.last = exec_status(step.ok, step.error);
+    if (g.last.result == wire_result::lost || g.last.result == wire_result::closed) {
+      release(g.current);
+      set_connected(false);
+    }
+    if (step.read_failure) std::rethrow_exception(step.read_failure);
+    a.ok = step.ok;
+    a.read_ok = step.read_ok;
+    a.exchange_ns = step.exchange_ns;
+    a.product = std::move(step.product);
+    return a;
+  };
+  if (d_->direct) {
+    if (d_->direct_pending.empty()) {
+      g.last = wire_status{wire_result::refused, false, QString()};
+      return a;
+    }
+    const std::string statement = std::move(d_->direct_pending.front());
+    d_->direct_pending.pop_front();
+    datas* d = exec_here(statement.data(), int32_t(statement.size()), &a.exchange_ns);
+    a.ok = d != nullptr;
+    if (d) read_here(d, [&](const datas* result, read_progress& progress) { a.read_ok = d_->read(result, progress, a.product); }, nullptr);
+    return a;
+  }
+  if (g.waiting) {
+    g.last = wire_status{wire_result::busy, false, QString()};
+    return a;
+  }
+  if (d_->cancel_pending && d_->kept.empty()) {
+    d_->cancel_pending = false;
+    delete d_->wait.dialog.data();
+    close_cancelled(d_->on, d_->cancel_sent);
+    return a;
+  }
+  if (!d_->kept.empty()) {
+    run_step step = std::move(d_->kept.front());
+    d_->kept.pop_front();
+    return take(step);
+  }
+  if (!d_->j || !g.connected || g.current != d_->on) {
+    g.last = wire_status{wire_result::closed, false, QString()};
+    return a;
+  }
+  const std::size_t k = d_->taken;
+  const std::shared_ptr<session> s = d_->on;
+  const std::shared_ptr<job> j = d_->j;
+  bool in = false;
+  {
+    std::lock_guard lk(shared().mu);
+    in = answered_locked(*j, k);
+  }
+  // An answer already in is taken without a wait (the usual case while the session's thread
+  // runs ahead of this one).
+  // Else the wait sleeps for the answers of the statements given so far, up to a batch, and
+  // takes this one as soon as the quiet wait is over.
+  const std::size_t batch_end = d_->added > k ? std::min(k + answer_batch, d_->added) - 1 : k;
+  if (!in && !wait_for(s, j, first_line(text, len), d_->wait.bytes_at_start, k, batch_end, &d_->wait)) {
+    bool sent = true;
+    {
+      std::lock_guard lk(shared().mu);
+      sent = j->run_begun > k;
+    }
+    delete d_->wait.dialog.data();
+    close_cancelled(s, sent);
+    return a;
+  }
+  // Answers in at once, or within the quiet wait, keep this thread from the window's events:
+  // it takes them in now and then (the run's dialog shows once the run has lasted its delay,
+  // and its Cancel reaches the statements not answered yet).
+  if (d_->wait.since_events.elapsed() >= breath_ms &&
+      !wait_for(s, j, first_line(text, len), d_->wait.bytes_at_start, whole_job, whole_job, &d_->wait, true)) {
+    // The answers that were in, this one first, are taken from what the Cancel kept.
+    d_->kept.swap(g.cancel_kept);
+    g.cancel_kept.clear();
+    d_->cancel_sent = g.cancel_sent;
+    d_->cancel_pending = true;
+    if (d_->kept.empty()) return next(text, len);  // nothing was in after all: the run ends here
+    run_step step = std::move(d_->kept.front());
+    d_->kept.pop_front();
+    return take(step);
+  }
+  run_step step;
+  bool answered = false;
+  {
+    std::lock_guard lk(shared().mu);
+    answered = j->steps_taken == k && !j->steps.empty();
+    if (answered) {
+      step = std::move(j->steps.front());
+      j->steps.pop_front();
+      ++j->steps_taken;
+    }
+  }
+  if (!answered) {
+    // The run ended before this statement (it was not sent): the caller went on past a
+    // failure the run stopped at.
+    g.last = wire_status{wire_result::refused, false, QString()};
+    return a;
+  }
+  return take(step);
+}
+
+}  // namespace ruv

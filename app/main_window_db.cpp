@@ -194,9 +194,12 @@ void MainWindow::reload_table_views(const ruv::table_set& tables) {
   if (tables.empty()) return;
   QTabWidget* tabs = ui->tabWidget;
   QVector<QPointer<data_view>> views;
-  for (int i = 0; i < tabs->count(); ++i)
-    if (auto* view = qobject_cast<data_view*>(tabs->widget(i)); view && tables.has(page_table(tabs, i).toStdString()))
-      views << view;
+  for (int i = 0; i < tabs->count(); ++i) {
+    auto* view = qobject_cast<data_view*>(tabs->widget(i));
+    const QString table = page_table(tabs, i);
+    // A view kept over a table the refresh found gone was told so: it has nothing to reload.
+    if (view && tables.has(table.toStdString()) && catalogue_has(catalogue, table)) views << view;
+  }
   // Each may ask about its pending edits; a page closed meanwhile is skipped.
   for (const QPointer<data_view>& view : views)
     if (view) view->table_changed();

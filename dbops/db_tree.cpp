@@ -154,6 +154,11 @@ QString page_table(const QTabWidget* tabs, int index) {
   return at < 0 ? QString() : title.mid(at + 2);
 }
 
+bool catalogue_has(const db_catalogue& cat, const QString& table) {
+  const QByteArray key = table.toUtf8();
+  return cat.field_cache.find(kk::adt::text_view{key.constData(), kk::u64(key.size())}) != nullptr;
+}
+
 QVector<QWidget*> vanished_table_pages(const QTabWidget* tabs, const db_catalogue& cat) {
   QVector<QWidget*> out;
   for (int i = 0; i < tabs->count(); ++i) {
@@ -163,8 +168,7 @@ QVector<QWidget*> vanished_table_pages(const QTabWidget* tabs, const db_catalogu
     const bool marked = page->property(table_property).isValid();
     const QString table = page_table(tabs, i);
     if (!marked && table.isNull()) continue;
-    const QByteArray key = table.toUtf8();
-    if (!cat.field_cache.find(kk::adt::text_view{key.constData(), kk::u64(key.size())})) out.push_back(page);
+    if (!catalogue_has(cat, table)) out.push_back(page);
   }
   return out;
 }

@@ -51,6 +51,8 @@ QString page_table(const QTabWidget* tabs, int index);
 // Marks a page as belonging to a table.
 void set_page_table(QWidget* page, const QString& table);
 
+// The catalogue lists a table of that name.
+bool catalogue_has(const db_catalogue& cat, const QString& table);
 // The pages (script editors excepted) whose table is not among the catalogue's tables.
 QVector<QWidget*> vanished_table_pages(const QTabWidget* tabs, const db_catalogue& cat);
 

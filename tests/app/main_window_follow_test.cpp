@@ -262,6 +262,8 @@ class main_window_follow_test : public QObject {
   void a_statement_with_an_unknown_outcome_is_followed();
   void a_renamed_field_kept_over_edits_is_read_again_data();
   void a_renamed_field_kept_over_edits_is_read_again();
+  void a_dropped_tables_view_is_told_once_data();
+  void a_dropped_tables_view_is_told_once();
 };
 
 void main_window_follow_test::a_change_by_any_road_reaches_the_open_view_data() {
@@ -482,6 +484,37 @@ void main_window_follow_test::a_renamed_field_kept_over_edits_is_read_again() {
   QCOMPARE(m->headerData(2, Qt::Horizontal).toString(), QString("pts"));
   QVERIFY(!v->has_pending_edits());
   QCOMPARE(v->state_text(), QString());
+}
+
+void main_window_follow_test::a_dropped_tables_view_is_told_once_data() {
+  QTest::addColumn<bool>("file");
+  QTest::newRow("script tab") << false;
+  QTest::newRow("script file") << true;
+}
+
+// A run drops t while t's view holds an edit: the view is told once that it stays open with
+// its edits, and no question about reloading a table that is gone follows.
+void main_window_follow_test::a_dropped_tables_view_is_told_once() {
+  QFETCH(bool, file);
+  fixture f;
+  f.open_view_with_edit();
+  if (file) {
+    write_local(f.local("drop.sql"), "drop table t;\n");
+    f.prompt.files.push_back({f.local("drop.sql")});
+    f.trigger("exec_sql_act");
+  } else {
+    f.new_script("drop table t;")->exec_sql();
+  }
+  QCoreApplication::processEvents();
+  QVERIFY(!f.db.table("t"));
+  QCOMPARE(f.box_titles(), (QStringList{"execute infomation", "refresh information"}));
+  QCOMPARE(f.prompt.boxes.back().text,
+           QString("the table 't' is no longer in the database, the tab 'data of table: t' stays open with its edits not "
+                   "applied yet."));
+  QCOMPARE(f.sent(), QStringList{"drop table t;"});
+  QVERIFY(f.view);
+  QVERIFY(f.view->has_pending_edits());
+  QCOMPARE(f.cell(0, 1), QString("PENDING"));
 }
 
 QTEST_MAIN(main_window_follow_test)

@@ -92,6 +92,8 @@ class logged_run {
   // server answered OK; read_ok receives the reader's verdict and product what it made.
   bool next(const kk::adt::string::string& sql, kk::adt::string::string& entry_out, bool quiet, bool& read_ok,
             std::shared_ptr<void>* product = nullptr);
+  // A Cancel came during the run while every statement begun had been answered.
+  bool cancel_came_late() const { return run_.cancel_came_late(); }
 
  private:
   // The wait cursor shows from the run's start to its end, not statement by statement.

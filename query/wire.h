@@ -123,6 +123,9 @@ class wire_run {
   // Cancel); wire_last() tells how it ended. A reader's exception is thrown here. text is
   // that statement, whose first line names the wait in its dialog.
   answer next(const char* text, int32_t len);
+  // A Cancel came during the run while every statement begun had been answered: it stopped
+  // nothing the server was doing (the run's end says so).
+  bool cancel_came_late() const;
 
  private:
   struct state;

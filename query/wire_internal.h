@@ -102,6 +102,8 @@ struct shared_state {
 // Never freed: a session's thread may still be blocked in the library when the process ends.
 shared_state& shared();
 
+struct run_wait;
+
 // The GUI thread's side.
 struct gui_state {
   bool started = false;  // a wire_connect was made: calls run on sessions' threads
@@ -115,12 +117,9 @@ struct gui_state {
   std::shared_ptr<job> waiting;      // the job a wait is for
   std::size_t waiting_step = whole_job;  // of a run: the statement whose answer is waited for
   std::shared_ptr<session> waiting_on;
-  QEventLoop* loop = nullptr;
+  run_wait* waiting_run = nullptr;  // the run the wait belongs to (null: a single call)
+  QEventLoop* loop = nullptr;       // the wait's loop, when it runs one
   bool cancelled = false;
-  // A run's answers that were in when a Cancel came (the caller still takes them, in order),
-  // and whether the first statement not answered then had gone out.
-  std::deque<run_step> cancel_kept;
-  bool cancel_sent = false;
   QPointer<QProgressDialog> dialog;
 };
 gui_state& gui();
@@ -172,13 +171,21 @@ inline bool answered_locked(const job& j, std::size_t step) {
 extern int dialog_delay_ms;
 
 // A run's side of its waits: its dialog shows once the run (not one of its waits) has lasted
-// the dialog's delay, and stays from one wait to the next until the run ends.
+// the dialog's delay, and stays from one wait to the next until the run ends or is cancelled.
 struct run_wait {
   QElapsedTimer began;      // the run's start: the dialog's delay and its figures count from it
   QElapsedTimer since_events;  // since the window last handled its events within the run
   uint64_t bytes_at_start = 0;
   QPointer<QProgressDialog> dialog;
   qint64 label_at = 0;  // when its figures were last brought up to date
+  // A Cancel during one of the run's waits or breaths stops the run: the answers that were in
+  // then (kept) are still the caller's, in order; sent: the first statement not answered had
+  // gone out; late: every statement begun had been answered (the Cancel stopped nothing the
+  // server was doing).
+  bool cancelled = false;
+  bool sent = false;
+  bool late = false;
+  std::deque<run_step> kept;
 };
 
 // How long a run may keep the window from its events while its answers are already in.
@@ -187,10 +194,15 @@ inline constexpr int breath_ms = 50;
 // Waits for j on s (for its statement step when j is a run); false when it was cancelled
 // first (abandoned then). batch_end (of a run, after step): the quiet wait sleeps until the
 // answers up to it are in, so that the caller takes them together. run: the run the wait
-// belongs to (bytes_at_start then the run's). breathe (of a run): the window handles the events it has and the wait ends at
-// once; a Cancel meanwhile abandons the run at step (the statement after the answer in hand).
+// belongs to (bytes_at_start then the run's); a Cancel of its wait stops the run even when
+// the answer waited for is in.
 bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, const QString& what,
               uint64_t bytes_at_start, std::size_t step = whole_job, std::size_t batch_end = whole_job,
-              run_wait* run = nullptr, bool breathe = false);
+              run_wait* run = nullptr);
+
+// A run whose answers are in lets the window handle the events it has (paints, the dialog's
+// Cancel) and goes on at once; false when a Cancel (or a quit) came meanwhile: the run is
+// stopped then, its answers in kept in run.
+bool breathe(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, const QString& what, run_wait& run);
 
 }  // namespace ruv::wire_detail

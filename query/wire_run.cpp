@@ -18,12 +18,10 @@ struct wire_run::state {
   std::shared_ptr<job> j;
   std::size_t taken = 0;
   std::size_t added = 0;
+  // The run's waits, and a Cancel of one of them: the answers that were in are given as they
+  // came, and the run ends at the first statement not answered (wait.sent: it went out).
   run_wait wait;
-  // A Cancel while the window took a breath with answers in hand: they are given as they
-  // came, and the run ends at the first statement not answered (cancel_sent: it went out).
-  bool cancel_pending = false;
-  bool cancel_sent = false;
-  std::deque<run_step> kept;
+  bool cancel_pending = false;  // cancelled, and the connection not closed yet
 };
 
 // How many answers a run's caller sleeps for at most when it has caught up with the session's
@@ -58,10 +56,12 @@ void close_cancelled(const std::shared_ptr<session>& on, bool sent) {
 
 }  // namespace
 
+bool wire_run::cancel_came_late() const { return d_->wait.cancelled && d_->wait.late; }
+
 wire_run::~wire_run() {
   delete d_->wait.dialog.data();
   // Cancelled after the last answer the caller took: the connection is closed all the same.
-  if (d_->cancel_pending) close_cancelled(d_->on, d_->cancel_sent);
+  if (d_->cancel_pending) close_cancelled(d_->on, d_->wait.sent);
   if (!d_->j) return;
   // The statement under way is answered; nothing after it is sent.
   {
@@ -130,16 +130,16 @@ wire_run::answer wire_run::next(const char* text, int32_t len) {
     g.last = wire_status{wire_result::busy, false, QString()};
     return a;
   }
-  if (d_->cancel_pending && d_->kept.empty()) {
+  if (d_->cancel_pending) {
+    // After a Cancel: the answers that were in, then the end.
+    if (!d_->wait.kept.empty()) {
+      run_step step = std::move(d_->wait.kept.front());
+      d_->wait.kept.pop_front();
+      return take(step);
+    }
     d_->cancel_pending = false;
-    delete d_->wait.dialog.data();
-    close_cancelled(d_->on, d_->cancel_sent);
+    close_cancelled(d_->on, d_->wait.sent);
     return a;
-  }
-  if (!d_->kept.empty()) {
-    run_step step = std::move(d_->kept.front());
-    d_->kept.pop_front();
-    return take(step);
   }
   if (!d_->j || !g.connected || g.current != d_->on) {
     g.last = wire_status{wire_result::closed, false, QString()};
@@ -158,30 +158,13 @@ wire_run::answer wire_run::next(const char* text, int32_t len) {
   // Else the wait sleeps for the answers of the statements given so far, up to a batch, and
   // takes this one as soon as the quiet wait is over.
   const std::size_t batch_end = d_->added > k ? std::min(k + answer_batch, d_->added) - 1 : k;
-  if (!in && !wait_for(s, j, first_line(text, len), d_->wait.bytes_at_start, k, batch_end, &d_->wait)) {
-    bool sent = true;
-    {
-      std::lock_guard lk(shared().mu);
-      sent = j->run_begun > k;
-    }
-    delete d_->wait.dialog.data();
-    close_cancelled(s, sent);
-    return a;
-  }
   // Answers in at once, or within the quiet wait, keep this thread from the window's events:
   // it takes them in now and then (the run's dialog shows once the run has lasted its delay,
   // and its Cancel reaches the statements not answered yet).
-  if (d_->wait.since_events.elapsed() >= breath_ms &&
-      !wait_for(s, j, first_line(text, len), d_->wait.bytes_at_start, whole_job, whole_job, &d_->wait, true)) {
-    // The answers that were in, this one first, are taken from what the Cancel kept.
-    d_->kept.swap(g.cancel_kept);
-    g.cancel_kept.clear();
-    d_->cancel_sent = g.cancel_sent;
+  const bool waited = in || wait_for(s, j, first_line(text, len), d_->wait.bytes_at_start, k, batch_end, &d_->wait);
+  if (!waited || (d_->wait.since_events.elapsed() >= breath_ms && !breathe(s, j, first_line(text, len), d_->wait))) {
     d_->cancel_pending = true;
-    if (d_->kept.empty()) return next(text, len);  // nothing was in after all: the run ends here
-    run_step step = std::move(d_->kept.front());
-    d_->kept.pop_front();
-    return take(step);
+    return next(text, len);
   }
   run_step step;
   bool answered = false;

@@ -47,21 +47,28 @@ void abandon_running_locked(session& s, job& j) {
 
 void cancel_wait() {
   gui_state& g = gui();
-  if (!g.waiting || g.cancelled || !g.loop) return;
+  if (!g.waiting || g.cancelled) return;
   {
     std::lock_guard lk(shared().mu);
-    if (!answered_locked(*g.waiting, g.waiting_step)) {
+    run_wait* run = g.waiting_run;
+    // A single call whose answer is in has nothing left to cancel; a run has the statements
+    // still to come, which the Cancel stops.
+    if (run || !answered_locked(*g.waiting, g.waiting_step)) {
       g.cancelled = true;
       job& j = *g.waiting;
-      // Of a run: what the server answered before the Cancel stays the caller's to take.
-      g.cancel_kept.swap(j.steps);
-      g.cancel_sent = j.run_begun > j.steps_taken + g.cancel_kept.size();
+      if (run) {
+        // What the server answered before the Cancel stays the caller's to take.
+        run->cancelled = true;
+        run->kept.swap(j.steps);
+        run->sent = j.run_begun > j.steps_taken + run->kept.size();
+        run->late = !run->sent;
+      }
       abandon_running_locked(*g.waiting_on, j);
       g.waiting_on->released = true;
       g.waiting_on->jobs_cv.notify_all();
     }
   }
-  g.loop->quit();
+  if (g.loop) g.loop->quit();
 }
 
 uint64_t received_now() {

@@ -145,9 +145,19 @@ QString wait_label(const QString& what, const QElapsedTimer& elapsed, uint64_t b
   return text;
 }
 
+// The wait dialog never hides itself: its Cancel (the button, Escape, the close button) ends
+// the wait, and the dialog goes when the wait (of a run: the run) it belongs to ends.
+class wait_dialog final : public QProgressDialog {
+ public:
+  using QProgressDialog::QProgressDialog;
+  void reject() override { slot_guard("wire cancel", cancel_wait); }
+};
+
 QProgressDialog* make_dialog(const QString& label) {
   QWidget* parent = gui().parent ? gui().parent.data() : QApplication::activeWindow();
-  auto* d = new QProgressDialog(parent);
+  auto* d = new wait_dialog(parent);
+  // QProgressDialog's own answer to its Cancel is to hide.
+  QObject::disconnect(d, SIGNAL(canceled()), d, SLOT(cancel()));
   d->setObjectName(QStringLiteral("wire_wait_dlg"));
   d->setWindowTitle(QCoreApplication::translate("wire_wait_dlg", "waiting for the server"));
   d->setCancelButtonText(QCoreApplication::translate("wire_wait_dlg", "cancel"));
@@ -164,7 +174,6 @@ QProgressDialog* make_dialog(const QString& label) {
   d->setLabelText(label);
   d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48);  // the title shows whole
   QObject::connect(d, &QProgressDialog::canceled, d, [] { slot_guard("wire cancel", cancel_wait); });
-  QObject::connect(d, &QDialog::rejected, d, [] { slot_guard("wire cancel", cancel_wait); });
   d->show();
   // Some window managers report a frameless parent (the login dialog) at the screen's
   // corner: such a parent was shown centred, so the dialog goes to the screen's centre.
@@ -176,22 +185,129 @@ QProgressDialog* make_dialog(const QString& label) {
   return d;
 }
 
+// While it lives, a wait is the one in hand: user input is gated to the wait dialog (keys kept
+// for after the wait), boxes asked meanwhile are held, and a Cancel reaches the job. When it
+// ends (an exception too), input flows again, the held boxes and kept keys go out, and the
+// dialog is handed on to the run it belongs to (deleted after a single call or a Cancel); a job
+// left by an exception is given up as a Cancel gives it up, so no later call finds itself busy.
+class gated_scope {
+ public:
+  gated_scope(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, std::size_t step, run_wait* run)
+      : g_(gui()), s_(s), j_(j), step_(step), run_(run) {
+    // A run's dialog goes on from its last wait.
+    if (run_) g_.dialog = run_->dialog;
+    g_.waiting = j_;
+    g_.waiting_step = step_;
+    g_.waiting_on = s_;
+    g_.waiting_run = run_;
+    g_.cancelled = false;
+    QCoreApplication::instance()->installEventFilter(&gate_);
+    hold_boxes();
+  }
+  gated_scope(const gated_scope&) = delete;
+  gated_scope& operator=(const gated_scope&) = delete;
+
+  // Whether a Cancel ended the wait.
+  bool cancelled() const { return g_.cancelled; }
+
+  ~gated_scope() {
+    const bool cancelled = g_.cancelled;
+    g_.cancelled = false;
+    g_.loop = nullptr;
+    g_.waiting.reset();
+    g_.waiting_step = whole_job;
+    g_.waiting_on.reset();
+    g_.waiting_run = nullptr;
+    QCoreApplication::instance()->removeEventFilter(&gate_);
+    release_boxes();
+    keeper().wait_ended();
+    if (run_ && !cancelled) {
+      run_->dialog = g_.dialog;  // the run ends it
+      g_.dialog.clear();
+      run_->since_events.restart();
+    } else {
+      // A Cancel stops the run: the window's work on the answers that were in is no wait.
+      delete g_.dialog.data();
+      if (run_) run_->dialog.clear();
+    }
+    const bool thrown = std::uncaught_exceptions() > exceptions_;
+    std::lock_guard lk(shared().mu);
+    j_->gui_waiting = false;
+    j_->gui_wants = whole_job;
+    if (thrown && !answered_locked(*j_, step_)) {
+      // The session is let go as a Cancel lets it go: it ends by itself, its thread
+      // detached (a joinable thread destroyed with the last share would end the process).
+      abandon_running_locked(*s_, *j_);
+      s_->released = true;
+      s_->jobs_cv.notify_all();
+      if (s_->thread.joinable()) s_->thread.detach();
+      if (g_.current == s_) g_.current.reset();
+      g_.connected = false;
+      QMetaObject::invokeMethod(wire_signals(), [] { Q_EMIT wire_signals()->connection_changed(false); },
+                                Qt::QueuedConnection);
+    }
+  }
+
+ private:
+  gui_state& g_;
+  const std::shared_ptr<session>& s_;
+  const std::shared_ptr<job>& j_;
+  std::size_t step_;
+  run_wait* run_;
+  input_gate gate_;
+  int exceptions_ = std::uncaught_exceptions();
+};
+
+// What the wait dialog tells of a wait: what is waited for, for how long (a run's wait counts
+// from the run's start, so a run of replies each shorter than the dialog's delay shows it all
+// the same once the run has lasted that long), and the bytes received.
+class wait_figures {
+ public:
+  wait_figures(const QString& what, uint64_t bytes_at_start, const job& j, const run_wait* run)
+      : what_(what), bytes_at_start_(bytes_at_start), j_(j), elapsed_(run ? run->began : own_start_) {
+    own_start_.start();
+  }
+  qint64 elapsed() const { return elapsed_.elapsed(); }
+  QString label() const { return wait_label(what_, elapsed_, received(), j_); }
+  // The dialog's figures brought up to date, or the dialog shown once the wait has lasted
+  // its delay.
+  void refresh() const {
+    gui_state& g = gui();
+    if (g.dialog)
+      g.dialog->setLabelText(label());
+    else if (widgets() && elapsed() >= dialog_delay_ms)
+      g.dialog = make_dialog(label());
+  }
+  static bool widgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+ private:
+  // Only a statement's reply is counted (a login has no socket of ours before it is done).
+  uint64_t received() const {
+    const bool counted = j_.kind == job_kind::exec || j_.kind == job_kind::run;
+    const uint64_t now = counted ? received_now() : 0;
+    return now > bytes_at_start_ ? now - bytes_at_start_ : 0;
+  }
+  const QString& what_;
+  uint64_t bytes_at_start_;
+  const job& j_;
+  QElapsedTimer own_start_;
+  const QElapsedTimer& elapsed_;
+};
+
+// What the window does with the answer (a model's reset, the first paint of a big result)
+// runs without upper vector halves left in use by code it ran before or while it waited
+// (platform/vector_state.h): 4-8 % of a big load.
+struct clear_upper_at_end {
+  ~clear_upper_at_end() { kk::platform::clear_upper_vector_state(); }
+};
+
 }  // namespace
 
-// Waits for the job; false when the user cancelled it first (it is abandoned then).
-// bytes_at_start: what the connection had received before the request went out.
 bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, const QString& what,
-              uint64_t bytes_at_start, std::size_t step, std::size_t batch_end, run_wait* run, bool breathe) {
-  // What the window does with the answer (a model's reset, the first paint of a big result)
-  // runs without upper vector halves left in use by code it ran before or while it waited
-  // (platform/vector_state.h): 4-8 % of a big load.
-  struct clear_at_end {
-    ~clear_at_end() { kk::platform::clear_upper_vector_state(); }
-  } clear_upper;
+              uint64_t bytes_at_start, std::size_t step, std::size_t batch_end, run_wait* run) {
+  clear_upper_at_end clear_upper;
   const auto answered = [&] { return answered_locked(*j, step); };
-  if (breathe) {
-    if (!QCoreApplication::instance()) return true;
-  } else {
+  {
     // The session's thread wakes this one when its answer is in: no event processing for a
     // fast reply, and no processor kept from anyone meanwhile. A run's caller sleeps for a
     // batch of answers (up to batch_end) as long as the quiet wait lasts, then for its own.
@@ -214,105 +330,23 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
     j->gui_waiting = true;
   }
   gui_state& g = gui();
-  // A run's dialog goes on from its last wait.
-  if (run) g.dialog = run->dialog;
-  g.waiting = j;
-  g.waiting_step = step;
-  g.waiting_on = s;
-  g.cancelled = false;
-  const bool widgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-  input_gate gate;
-  QCoreApplication::instance()->installEventFilter(&gate);
-  hold_boxes();
-  // However the wait ends (an allocation failure too), input flows again and no later call
-  // finds itself busy; a job left by an exception is given up as a cancel gives it up.
-  struct wait_scope {
-    gui_state& g;
-    const std::shared_ptr<session>& s;
-    const std::shared_ptr<job>& j;
-    std::size_t step;
-    input_gate& gate;
-    run_wait* run;
-    int exceptions = std::uncaught_exceptions();
-    ~wait_scope() {
-      g.loop = nullptr;
-      g.waiting.reset();
-      g.waiting_step = whole_job;
-      g.waiting_on.reset();
-      QCoreApplication::instance()->removeEventFilter(&gate);
-      release_boxes();
-      keeper().wait_ended();
-      if (run) {
-        run->dialog = g.dialog;  // the run ends it
-        g.dialog.clear();
-        run->since_events.restart();
-      } else {
-        delete g.dialog.data();
-      }
-      const bool thrown = std::uncaught_exceptions() > exceptions;
-      std::lock_guard lk(shared().mu);
-      j->gui_waiting = false;
-      j->gui_wants = whole_job;
-      if (thrown && !answered_locked(*j, step)) {
-        // The session is let go as a Cancel lets it go: it ends by itself, its thread
-        // detached (a joinable thread destroyed with the last share would end the process).
-        abandon_running_locked(*s, *j);
-        s->released = true;
-        s->jobs_cv.notify_all();
-        if (s->thread.joinable()) s->thread.detach();
-        if (g.current == s) g.current.reset();
-        g.connected = false;
-        QMetaObject::invokeMethod(wire_signals(), [] { Q_EMIT wire_signals()->connection_changed(false); },
-                                  Qt::QueuedConnection);
-      }
-    }
-  } scope{g, s, j, step, gate, run};
-  // A run's wait counts from the run's start: a run of replies each shorter than the dialog's
-  // delay shows it all the same once the run has lasted that long.
-  QElapsedTimer own_start;
-  own_start.start();
-  const QElapsedTimer& elapsed = run ? run->began : own_start;
-  // Only a statement's reply is counted (a login has no socket of ours before it is done).
-  const bool counted = j->kind == job_kind::exec || j->kind == job_kind::run;
-  const auto received = [&]() -> uint64_t {
-    const uint64_t now = counted ? received_now() : 0;
-    return now > bytes_at_start ? now - bytes_at_start : 0;
-  };
-  // The dialog's figures brought up to date, or the dialog shown once the wait has lasted
-  // its delay.
-  const auto refresh_dialog = [&] {
-    if (g.dialog)
-      g.dialog->setLabelText(wait_label(what, elapsed, received(), *j));
-    else if (widgets && elapsed.elapsed() >= dialog_delay_ms)
-      g.dialog = make_dialog(wait_label(what, elapsed, received(), *j));
-  };
+  gated_scope scope(s, j, step, run);
+  const wait_figures figures(what, bytes_at_start, *j, run);
   QEventLoop loop;
   g.loop = &loop;
-  if (breathe) {
-    // The answer in hand is in: the window handles what came meanwhile (paints, the dialog's
-    // Cancel) and the run goes on; the figures at a waiting wait's pace.
-    if (!g.dialog || elapsed.elapsed() - run->label_at >= tick_ms) {
-      refresh_dialog();
-      if (g.dialog) run->label_at = elapsed.elapsed();
-    }
-    QCoreApplication::processEvents();
-    const bool cancelled = g.cancelled;
-    g.cancelled = false;
-    return !cancelled;
-  }
   QTimer tick;
   tick.setInterval(tick_ms);
-  QObject::connect(&tick, &QTimer::timeout, &loop, [&] { slot_guard("wire wait", refresh_dialog); });
+  QObject::connect(&tick, &QTimer::timeout, &loop, [&] { slot_guard("wire wait", [&] { figures.refresh(); }); });
   tick.start();
   QTimer show_dialog;
   show_dialog.setSingleShot(true);
-  if (widgets) {
+  if (wait_figures::widgets()) {
     QObject::connect(&show_dialog, &QTimer::timeout, &loop, [&] {
       slot_guard("wire wait", [&] {
-        if (!g.dialog && !g.cancelled) g.dialog = make_dialog(wait_label(what, elapsed, received(), *j));
+        if (!g.dialog && !g.cancelled) g.dialog = make_dialog(figures.label());
       });
     });
-    show_dialog.start(int(std::max<qint64>(0, dialog_delay_ms - elapsed.elapsed())));
+    show_dialog.start(int(std::max<qint64>(0, dialog_delay_ms - figures.elapsed())));
   }
   for (;;) {
     {
@@ -331,9 +365,21 @@ bool wait_for(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, 
   }
   tick.stop();
   show_dialog.stop();
-  const bool cancelled = g.cancelled;
-  g.cancelled = false;
-  return !cancelled;
+  return !scope.cancelled();
+}
+
+bool breathe(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, const QString& what, run_wait& run) {
+  if (!QCoreApplication::instance()) return true;
+  clear_upper_at_end clear_upper;
+  gated_scope scope(s, j, whole_job, &run);
+  // The figures at a waiting wait's pace.
+  const wait_figures figures(what, run.bytes_at_start, *j, &run);
+  if (!gui().dialog || figures.elapsed() - run.label_at >= tick_ms) {
+    figures.refresh();
+    if (gui().dialog) run.label_at = figures.elapsed();
+  }
+  QCoreApplication::processEvents();
+  return !scope.cancelled();
 }
 
 }  // namespace ruv::wire_detail

@@ -405,11 +405,79 @@ class wire_run_test : public QObject {
       QVERIFY(!ruv::wire_connected());
       QVERIFY(!next(run, "select 6;").ok);
       QVERIFY(!ruv::wire_last().sent);
+      QVERIFY(!run.cancel_came_late());  // it stopped "stall;"
     }
     QCOMPARE(wait_dialog(), nullptr);
     srv.held.release();
     settle();
     QCOMPARE(srv.statements(), (std::vector<std::string>{"select 1;", "select 2;", "select 3;", "select 4;", "stall;"}));
+  }
+
+  // A Cancel in a run's breath when the server has answered everything given so far still
+  // stops the run, by the dialog's button or by Escape: the answers in are given as they came,
+  // the dialog goes, a statement given after the Cancel is reported not sent, the run's end
+  // closes the cancelled connection, and the run can say the Cancel came late.
+  void a_cancel_after_every_answer_is_in_stops_the_run_and_says_it_came_late_data() {
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("more to come, button") << false << false;
+    QTest::newRow("more to come, Escape") << false << true;
+    QTest::newRow("all given, button") << true << false;
+    QTest::newRow("all given, Escape") << true << true;
+  }
+  void a_cancel_after_every_answer_is_in_stops_the_run_and_says_it_came_late() {
+    QFETCH(bool, finished);
+    QFETCH(bool, escape);
+    watchdog dog("a_cancel_after_every_answer_is_in_stops_the_run_and_says_it_came_late");
+    ruv::set_wire_dialog_delay_ms(0);
+    server srv;
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    cells c;
+    const std::vector<const char*> script{"select 1;", "select 2;", "select 3;", "select 4;", "select 5;"};
+    std::vector<std::string> cells_taken;
+    bool clicked = false;
+    int cancelled_at = -1;  // answers taken when the Cancel came
+    bool dialog_after_cancel = false;
+    {
+      ruv::wire_run run(c.reader());
+      for (const char* st : script) add(run, st);
+      if (finished) run.finish();
+      settle();  // every statement given is answered
+      for (const char* st : script) {
+        // The window is busy long enough for the run to take a breath before the next answer.
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        if (!clicked && !cells_taken.empty()) {
+          once([] { return wait_dialog() != nullptr; }, [&] {
+            cancelled_at = int(cells_taken.size());
+            if (escape)
+              QTest::keyClick(wait_dialog(), Qt::Key_Escape);
+            else
+              QTest::mouseClick(wait_dialog()->findChild<QPushButton*>(), Qt::LeftButton);
+          });
+          clicked = true;
+        }
+        const auto a = next(run, st);
+        QVERIFY(a.ok && a.read_ok);
+        cells_taken.push_back(cell_of(a));
+        if (cancelled_at >= 0) dialog_after_cancel = dialog_after_cancel || wait_dialog() != nullptr;
+      }
+      QVERIFY2(cancelled_at >= 1 && cancelled_at < 4, "the Cancel came only at the run's end");
+      QCOMPARE(cells_taken, (std::vector<std::string>{"select 1;", "select 2;", "select 3;", "select 4;", "select 5;"}));
+      QVERIFY2(!dialog_after_cancel, "the dialog stayed as if the run went on");
+      QVERIFY(run.cancel_came_late());
+      if (!finished) {
+        add(run, "select 6;");
+        run.finish();
+        QVERIFY(!next(run, "select 6;").ok);
+        QCOMPARE(ruv::wire_last().result, ruv::wire_result::cancelled);
+        QVERIFY(!ruv::wire_last().sent);
+      }
+    }
+    QVERIFY(!ruv::wire_connected());
+    QCOMPARE(ruv::wire_last().result, ruv::wire_result::cancelled);
+    QCOMPARE(wait_dialog(), nullptr);
+    settle();
+    QCOMPARE(srv.statements(), (std::vector<std::string>{"select 1;", "select 2;", "select 3;", "select 4;", "select 5;"}));
   }
 
   // An exception out of the wait's event loop ends the wait; the session is let go and ends

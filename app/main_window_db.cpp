@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <utility>
 
@@ -287,8 +288,14 @@ void MainWindow::tab_rejected() {
 void MainWindow::exec_sql(bool) {
   slot_guard("exec_sql", [&] {
     ruv::table_set changed;
-    if (run_script_file(ctx, this, &changed) == script_run_result::completed) refresh(true);
+    bool again = false;
+    // A run that failed part way may have created or dropped tables too: the tree is
+    // refreshed (a dropped table's view goes with it) before the views of the tables the run
+    // changed follow.
+    if (run_script_file(ctx, this, &changed, &again) != script_run_result::not_run) refresh(true);
     reload_table_views(changed);
+    // From the event loop, once this command has ended.
+    if (again) QTimer::singleShot(0, this, [this] { reconnect(true); });
   });
 }
 

@@ -79,6 +79,8 @@ ruv::sql_script_editor* MainWindow::open_script_tab(const QString& path, kk::adt
   connect(s, &ruv::sql_script_editor::tables_changed, this, [this](const ruv::table_set& changed) {
     slot_guard("tables_changed", [&] { reload_table_views(changed); });
   });
+  // From the event loop, once the run has ended.
+  connect(s, &ruv::sql_script_editor::reconnect_wanted, this, [this] { reconnect(true); }, Qt::QueuedConnection);
   if (open_file_map.insert(utf8(path), s)) ++open_count;
   s->set_table_names(&catalogue.table_names);
   s->set_field_names(&catalogue.field_cache);

@@ -25,8 +25,6 @@ table_op_result told(QWidget* parent, bool ok, const QString& title, const QStri
 
 }  // namespace
 
-bool statement_may_have_changed(bool ok) { return ok || ruv::wire_last().outcome_unknown(); }
-
 bool server_may_have_changed(table_op_result r) {
   return r != table_op_result::declined && statement_may_have_changed(r == table_op_result::done);
 }

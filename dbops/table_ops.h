@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "dbops/col_info.h"
+#include "query/changed_tables.h"
 
 class db_ctx;
 class QTabWidget;
@@ -16,9 +17,9 @@ enum class table_op_result {
   done,      // the statement succeeded; the success box was shown
 };
 
-// A statement just sent may have changed the server: it succeeded (ok), or it failed with
-// its outcome unknown (sent, then the connection went). Ask before any further statement.
-bool statement_may_have_changed(bool ok);
+// A statement just sent may have changed the server (the one rule of query/changed_tables.h).
+// Ask before any further statement.
+using ruv::statement_may_have_changed;
 // The same for an operation: never when the user declined it.
 bool server_may_have_changed(table_op_result r);
 

@@ -6,6 +6,7 @@
 #include "grammar/parse_node.h"
 #include "grammar/sql_rules.h"
 #include "query/sql_parse.h"
+#include "query/wire.h"
 #include "sqllib/sql_library.h"
 
 namespace ruv {
@@ -132,5 +133,14 @@ table_set tables_changed_by(kk::adt::text_view statement) {
   kk::grammar::grammar_free_tree(tree);
   return out;
 }
+
+table_set tables_changed_by(const parse_node* statement) {
+  table_set out;
+  if (statement) collect(statement, out);
+  else out.add_every();
+  return out;
+}
+
+bool statement_may_have_changed(bool answered) { return answered || wire_last().outcome_unknown(); }
 
 }  // namespace ruv

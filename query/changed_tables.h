@@ -8,6 +8,10 @@
 
 #include "adt/string.h"
 
+namespace kk::grammar {
+struct parse_node;
+}
+
 namespace ruv {
 
 // A set of table names (UTF-8, as the server lists them), or every table.
@@ -32,5 +36,13 @@ struct table_set {
 // statement (nobody here knows what it does). Nothing for a statement that only reads
 // (select, show, fields_of, save, backup, ...). An atom_exec batch: the tables of its parts.
 table_set tables_changed_by(kk::adt::text_view statement);
+// The same from the statement's whole parse (a tree the caller has already), without parsing
+// it again.
+table_set tables_changed_by(const kk::grammar::parse_node* statement);
+
+// Whether a statement sent may have changed its tables: the server answered it (a result
+// that could not be read counts), or it went out and the connection failed before its answer
+// (wire_last() tells, right after the statement's own exchange). Refused or never sent: no.
+bool statement_may_have_changed(bool answered);
 
 }  // namespace ruv

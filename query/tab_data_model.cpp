@@ -393,16 +393,16 @@ kk::grammar::parse_node* tab_data_model::parse_whole(const string& text) {
   return nullptr;
 }
 
-bool tab_data_model::load_from_run(const string& text, kk::grammar::parse_node* tree, logged_run& run,
-                                   string* entry_out) {
-  // A statement that is not whole was never given to the run: load finds it so.
-  if (!tree) return load(text, true, nullptr, entry_out);
+bool tab_data_model::load_from_run(const string& text, kk::grammar::parse_node* tree, const run_answer& take) {
+  if (!tree) {
+    // Never given to the run: taking an answer for it would take another statement's.
+    last_load_ = load_outcome::not_whole;
+    return false;
+  }
   return load_with(text, tree, nullptr, [&]() -> read_outcome {
-    string local_entry;
-    string& entry = entry_out ? *entry_out : local_entry;
     read_outcome got;
     std::shared_ptr<void> product;
-    got.ran = run.next(text, entry, true, got.converted, &product);
+    got.ran = take(got.converted, product);
     got.table = std::static_pointer_cast<result_table>(product);
     got.converted = got.ran && got.converted && got.table;
     return got;

@@ -27,7 +27,6 @@
 #include "query/wire.h"
 
 class db_ctx;
-class logged_run;
 namespace kk::grammar {
 struct parse_node;
 }
@@ -85,11 +84,12 @@ class tab_data_model : public QAbstractItemModel {
   // be null) receives whether the rows may be written back; false on every failure.
   bool load(const kk::adt::string::string& text, bool quiet, bool* editable_out,
             kk::adt::string::string* entry_out);
-  // load for a statement of a script's run (logged_run), made with table_reader: its answer
-  // is taken from the run, its result read where it arrived. tree is the statement's parse
-  // (parse_whole, taken); null for one that is not whole, which was not given to the run.
-  bool load_from_run(const kk::adt::string::string& text, kk::grammar::parse_node* tree, logged_run& run,
-                     kk::adt::string::string* entry_out);
+  // load for a statement of a script's run (logged_run, made with table_reader): take gives
+  // its answer from the run (true when the server answered OK; read_ok the reader's verdict,
+  // product its table), logging it as the run's caller does. tree is the statement's parse
+  // (parse_whole; taken, never null: a statement that is not whole is not given to a run).
+  using run_answer = std::function<bool(bool& read_ok, std::shared_ptr<void>& product)>;
+  bool load_from_run(const kk::adt::string::string& text, kk::grammar::parse_node* tree, const run_answer& take);
   static ruv::wire_run::reader table_reader();
   // The statement's parse when the grammar takes it whole, else null.
   static kk::grammar::parse_node* parse_whole(const kk::adt::string::string& text);

@@ -17,7 +17,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <deque>
+#include <utility>
 
 #include "ui_base/seams.h"
 #include "ui_base/slot_guard.h"
@@ -32,6 +32,7 @@
 #include "editor/search_dlg.h"
 #include "editor/sql_completion.h"
 #include "grammar/parse_node.h"
+#include "dbops/script_run.h"
 #include "query/db_ctx.h"
 #include "query/local_file.h"
 #include "query/tab_data_model.h"
@@ -42,9 +43,6 @@
 namespace ruv {
 
 namespace {
-
-// Entries are put on the log at statement indexes that are multiples of this, and at the end.
-constexpr kk::u64 log_batch = 8192;
 
 kk::adt::string::string bytes_of(const QByteArray& b) { return kk::adt::string_from_bytes(b.constData(), static_cast<kk::u64>(b.size())); }
 QString qstr(const kk::adt::string::string& s) { return QString::fromUtf8(s.data ? s.data : "", static_cast<int>(s.size)); }
@@ -285,13 +283,6 @@ void sql_script_editor::complete() {
 
 // ---- runs ------------------------------------------------------------------------------------
 
-void sql_script_editor::flush(log_gather& gathered) {
-  if (gathered.count() == 0) return;
-  const kk::adt::string::string block = gathered.take();
-  if (log_sink_) log_sink_(block);
-  else log_prepend(ctx_, block);
-}
-
 void sql_script_editor::exec_sql() {
   slot_guard("exec_sql", [&] {
     statement_list texts = editor_->statement_texts();  // a fresh parse when the text changed since
@@ -432,94 +423,33 @@ bool sql_script_editor::exec(const statement_list& statements) {
     ~release_at_end() { tab->release_tabs(); }
   } release{this};
   return slot_guard<bool>("exec", false, [&]() -> bool {
-    log_gather gathered;
-    // What the run may have changed, told once at its end (the views of those tables follow).
-    table_set changed;
-    auto tell_changed = [&] {
-      if (!changed.empty()) Q_EMIT tables_changed(changed);
-    };
-    const kk::adt::string::string* failed = nullptr;
-    {
-      // The statements go to the session's thread as one run, each parsed a stretch ahead of
-      // the one being shown: it sends the next while this thread shows and logs the one
-      // before. The first that is not whole (or cannot be sent) ends what the run is given.
-      logged_run run(ctx_, ::tab_data_model::table_reader());
-      std::deque<kk::grammar::parse_node*> trees;  // of statements given to the run, not loaded yet
-      struct free_trees {
-        std::deque<kk::grammar::parse_node*>& trees;
-        ~free_trees() {
-          for (kk::grammar::parse_node* t : trees) kk::grammar::grammar_free_tree(t);
-        }
-      } left{trees};
-      kk::u64 looked = 0;                 // statements looked at for the run
-      kk::u64 given_end = statements.size;  // statements from here on were not given
-      const auto feed = [&] {
-        if (looked == given_end || trees.size() >= run_ahead / 2) return;
-        while (looked < given_end && trees.size() < run_ahead) {
-          const kk::adt::string::string& s = statements.data[looked];
-          if (s.size == 0) {
-            ++looked;
-            continue;
-          }
-          kk::grammar::parse_node* tree = ::tab_data_model::parse_whole(s);
-          if (!tree || !run.add(s)) {
-            kk::grammar::grammar_free_tree(tree);
-            given_end = looked;
-            break;
-          }
-          trees.push_back(tree);
-          ++looked;
-        }
-        if (looked == given_end) run.finish();
-      };
-      for (kk::u64 i = 0; i < statements.size; ++i) {
-        const kk::adt::string::string& s = statements.data[i];
-        if (s.size == 0) continue;
-        if (i % log_batch == 0) flush(gathered);
-        feed();
-        kk::grammar::parse_node* tree = nullptr;
-        if (i < given_end) {
-          tree = trees.front();
-          trees.pop_front();
-        }
-        auto* model = new ::tab_data_model(kk::adt::string::string(), ctx_);
-        kk::adt::string::string entry;
-        if (!model->load_from_run(s, tree, run, &entry)) {
-          // Refused or never sent: it changed nothing. Answered but unreadable, or sent and
-          // the connection lost: it may have.
-          if (model->last_load() == ::tab_data_model::load_outcome::unreadable || ruv::wire_last().outcome_unknown())
-            changed.add(tables_changed_by(s.view()));
-          delete model;
-          // The refused statement's entry goes with those before it: the log is the record.
-          gathered.add(entry);
-          failed = &s;
-          break;
-        }
-        changed.add(tables_changed_by(s.view()));
-        if (model->columnCount() == 0) delete model;
-        else add_result(model, s);
-        gathered.add(entry);
-      }
-    }
-    flush(gathered);
+    // The statements go to the session's thread as one run, each parsed a stretch ahead of
+    // the one being shown: it sends the next while this thread shows and logs the one before.
+    script_run run(ctx_, log_sink_);
+    kk::u64 i = 0;
+    run.run(
+        ::tab_data_model::table_reader(),
+        [&](script_run::statement& next) -> bool {
+          while (i < statements.size && statements.data[i].size == 0) ++i;
+          if (i == statements.size) return false;
+          next.text = statements.data[i++];
+          next.tree = ::tab_data_model::parse_whole(next.text);
+          return true;
+        },
+        [&](const kk::adt::string::string& text, kk::grammar::parse_node*& tree, const script_run::take_answer& take) {
+          auto model = std::make_unique<::tab_data_model>(kk::adt::string::string(), ctx_);
+          if (!model->load_from_run(text, std::exchange(tree, nullptr), take)) return false;
+          if (model->columnCount() > 0) add_result(model.release(), text);
+          return true;
+        });
     release_tabs();
-    if (failed) {
-      // A connection that ended meanwhile (lost, cancelled) is told once, by its own notice;
-      // a statement that found no connection was never sent, and that is what is said.
-      if (!ruv::wire_last().connection_ended()) {
-        const QString why = ruv::wire_failure_text();
-        information(this, tr("execute infomation"),
-                    why.isEmpty() ? tr("the sql \"%1\" execute failed!").arg(elide_statement(qstr(*failed), title_max)) : why);
-      }
-      editor_->setFocus(Qt::OtherFocusReason);
-      Q_EMIT executed(false);
-      tell_changed();
-      return false;
-    }
-    information(this, tr("execute infomation"), tr("the sql execute sussesful total!"));
-    Q_EMIT executed(true);
-    tell_changed();
-    return true;
+    const bool ok = run.completed();
+    if (run.tell(this, "ruv::sql_script_editor")) Q_EMIT reconnect_wanted();
+    if (!ok) editor_->setFocus(Qt::OtherFocusReason);
+    Q_EMIT executed(ok);
+    // What the run may have changed, told once at its end (the views of those tables follow).
+    if (!run.changed().empty()) Q_EMIT tables_changed(run.changed());
+    return ok;
   });
 }
 

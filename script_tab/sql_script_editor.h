@@ -14,7 +14,6 @@
 #include "query/changed_tables.h"
 
 class db_ctx;
-class log_gather;
 class tab_data_model;
 class QAction;
 class QTabWidget;
@@ -69,6 +68,8 @@ class sql_script_editor : public QWidget {
   // After a run, once (after executed): the tables its statements may have changed, those
   // that ran and the failing one when its outcome is unknown. Not sent when there are none.
   void tables_changed(const ruv::table_set& tables);
+  // The user asked for a reconnect in the box of a run that lost its connection.
+  void reconnect_wanted();
 
  public Q_SLOTS:
   void update_ed_geo(const QRect& r);
@@ -104,7 +105,6 @@ class sql_script_editor : public QWidget {
   void hold_tabs();
   void release_tabs();
   void forward_mouse(QMouseEvent* e);
-  void flush(log_gather& gathered);
   // The area's view handed to the gutter and the editor.
   void show_view();
   // The editor's least size: the view beside the gutter.

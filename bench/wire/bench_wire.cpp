@@ -1,7 +1,7 @@
 // The price of the wire thread. A script of 5000 small statements (1 create, 4999 inserts)
 // run as Ctrl+Return runs it (the script tab: a table model loaded per statement through
 // the execution context, the statements one run on the session's thread), as a script file
-// runs from the tree (run_statements), and statement by statement through the execution
+// runs from the tree (run_script_text), and statement by statement through the execution
 // context (exec_logged: a single call each), first with the library called directly on this
 // thread (the road statements take before the first login through the wire), then through
 // the wire, in the same run against the catalogue test server on loopback. Each idle
@@ -153,10 +153,14 @@ void run_script_file(benchmark::State& st) {
   for (auto _ : st) {
     st.PauseTiming();
     const ruv::statement_list list = script(statements);
-    QStringList texts;
-    for (kk::u64 i = 0; i < list.size; ++i) texts << QString::fromUtf8(list[i].data, int(list[i].size));
+    std::string joined;
+    for (kk::u64 i = 0; i < list.size; ++i) joined.append(list[i].data, list[i].size).append("\n");
+    const kk::adt::string::string text = kk::adt::string_from_std(joined);
+    std::vector<kk::u64> ends;
+    kk::u64 consumed = 0;
+    if (!split_script_ends(text, ends, consumed)) st.SkipWithError("the script does not parse");
     st.ResumeTiming();
-    if (run_statements(&ctx, nullptr, texts) != script_run_result::completed) st.SkipWithError("the script failed");
+    if (run_script_text(&ctx, nullptr, text, ends) != script_run_result::completed) st.SkipWithError("the script failed");
   }
 }
 

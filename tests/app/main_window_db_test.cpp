@@ -926,11 +926,11 @@ void main_window_db_test::script_file_runs() {
   QCOMPARE(f.shape(), QStringLiteral("ruv_mdb+\n  t*\n    a\n  s\n    a\n"));
 
   // A failure in the middle: the statements before it stay, its own entry is in the log, the
-  // rest is not run, and the tree is not refreshed.
+  // rest is not run, and the tree is refreshed (what ran may have created or dropped tables).
   run("truncate table s;\ndrop table nope;\ntruncate table t;\n");
   QCOMPARE(f.sent(), (QStringList{"truncate table s;", "drop table nope;"}));
   QCOMPARE(f.boxes(), QStringList{"execute infomation | the sql \"drop table nope;\" execute failed!"});
-  QCOMPARE(f.refreshes(), 0);
+  QCOMPARE(f.refreshes(), 1);
   const QString log = f.ui()->textEdit->toPlainText();
   // Newest first: the failed statement on top, then the one before it, then the earlier run.
   QVERIFY(log.indexOf("drop table nope;") < log.indexOf("truncate table s;"));

@@ -145,12 +145,31 @@ struct fixture {
     return s;
   }
   QString local(const char* name) const { return dir.filePath(name); }
+  // Runs a script in a new script tab, or as a script file from the tree.
+  void run_script(bool file, const QString& text);
 };
 
 void write_local(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
   f.write(bytes);
+}
+
+void fixture::run_script(bool file, const QString& text) {
+  if (!file) {
+    new_script(text)->exec_sql();
+    return;
+  }
+  write_local(local("s.sql"), text.toUtf8() + "\n");
+  prompt.files.push_back({local("s.sql")});
+  trigger("exec_sql_act");
+}
+
+// The rows of a test run both ways.
+void script_roads() {
+  QTest::addColumn<bool>("file");
+  QTest::newRow("script tab") << false;
+  QTest::newRow("script file") << true;
 }
 
 // A road by which this program changes t; `statement` starts the statement it sends.
@@ -259,6 +278,9 @@ class main_window_follow_test : public QObject {
   void a_change_by_any_road_reaches_the_open_view_data();
   void a_change_by_any_road_reaches_the_open_view();
   void a_failed_statement_is_not_followed();
+  void a_run_that_fails_after_a_drop_refreshes_the_tree_data();
+  void a_run_that_fails_after_a_drop_refreshes_the_tree();
+  void a_statement_with_an_unknown_outcome_is_followed_data();
   void a_statement_with_an_unknown_outcome_is_followed();
   void a_renamed_field_kept_over_edits_is_read_again_data();
   void a_renamed_field_kept_over_edits_is_read_again();
@@ -397,10 +419,32 @@ void main_window_follow_test::a_failed_statement_is_not_followed() {
   QCOMPARE(f.view->state_text(), QString());
 }
 
+void main_window_follow_test::a_run_that_fails_after_a_drop_refreshes_the_tree_data() { script_roads(); }
+
+// A run whose drop ran and whose next statement was refused: the tree is refreshed all the
+// same, the dropped table's view goes with it and is never reloaded from a table that is gone.
+void main_window_follow_test::a_run_that_fails_after_a_drop_refreshes_the_tree() {
+  QFETCH(bool, file);
+  fixture f;
+  f.open_view();
+  QVERIFY(dbops_test::find_item(f.w->form()->treeWidget, {"t"}));
+  f.since_now();
+  f.run_script(file, "drop table t;\ninsert into nosuch ( a ) values ( 1 );");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCOMPARE(f.sent(), (QStringList{"drop table t;", "insert into nosuch ( a ) values ( 1 );"}));
+  QVERIFY(!f.db.table("t"));
+  QCOMPARE(f.box_titles(), QStringList{"execute infomation"});
+  QVERIFY(!dbops_test::find_item(f.w->form()->treeWidget, {"t"}));
+  QVERIFY(!f.view);
+}
+
+void main_window_follow_test::a_statement_with_an_unknown_outcome_is_followed_data() { script_roads(); }
+
 // A script statement whose answer was lost may have run: it is followed. Without a connection
 // a reload would drop the pending edits and show nothing, so they are kept without a question
 // and the rows marked stale; once connected again the next Apply offers the reload.
 void main_window_follow_test::a_statement_with_an_unknown_outcome_is_followed() {
+  QFETCH(bool, file);
   fixture f;
   f.proxy = std::make_unique<peer::fault_proxy>(f.srv.peer.port());
   f.proxy->add_rule(peer::on_statement(peer::fault::cut, "delete"));
@@ -409,11 +453,17 @@ void main_window_follow_test::a_statement_with_an_unknown_outcome_is_followed() 
   tab_data_model* m = f.view->model();
   QVERIFY(m->setData(m->index(1, 1), QString("PENDING"), Qt::EditRole));
   f.since_now();
-  f.new_script("delete from t where id == 1;")->exec_sql();
+  f.run_script(file, "delete from t where id == 1;");
   QCOMPARE(f.proxy->counts().cuts, size_t(1));
   QCOMPARE(f.db.table("t")->rows.size(), size_t(1));  // the server did it
   QVERIFY(!ruv::wire_connected());
-  QVERIFY(!f.box_titles().contains("reload table"));
+  // One box names the statement and says what is known of it; it tells of the connection's
+  // end too (its reconnect declined by default), so the connection's own notice stays quiet.
+  QCOMPARE(f.box_titles(), QStringList{"execute infomation"});
+  QVERIFY2(f.prompt.boxes[0].text.startsWith("the outcome of the sql \"delete from t where id == 1;\" is unknown"),
+           qPrintable(f.prompt.boxes[0].text));
+  QCOMPARE(f.prompt.boxes[0].default_button, QMessageBox::No);
+  QVERIFY(ruv::wire_end_was_told());
   QVERIFY(f.view->has_pending_edits());
   QVERIFY(f.view->rows_stale());
   QCOMPARE(f.cell(1, 1), QString("PENDING"));

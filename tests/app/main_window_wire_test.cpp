@@ -239,10 +239,15 @@ class main_window_wire_test : public QObject {
     QVERIFY2(label.contains(QLatin1String("select * from t;")), qPrintable(label));
     QVERIFY(!ruv::wire_connected());
     QVERIFY(same_icon(f.button()->icon(), ":/img/disconnect.svg"));
-    // One box says what happened: no "execute failed!" before it.
-    QTRY_COMPARE(f.boxes().size(), 1);
+    // One box says what happened, the statement's fate and the connection's: no "execute
+    // failed!", and no notice of the connection's end after it (the notice, retried every
+    // 100 ms while a wait or a box is open, finds it told).
+    QVERIFY(ruv::wire_end_was_told());
+    QTest::qWait(300);
+    QCOMPARE(f.boxes().size(), 1);
     QCOMPARE(f.boxes()[0],
-             QStringLiteral("connection information | the wait for the server was cancelled, the connection is closed."));
+             QStringLiteral("execute infomation | the outcome of the sql \"select * from t;\" is unknown: the server may "
+                            "have carried it out.\nthe wait for the server was cancelled, the connection is closed."));
     // The tree refresh after the run sent nothing and logged nothing: there is no connection.
     QVERIFY(!f.w->form()->textEdit->toPlainText().contains(QLatin1String("show tables;")));
     QVERIFY(f.w->form()->textEdit->toPlainText().contains(

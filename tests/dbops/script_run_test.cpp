@@ -9,6 +9,7 @@
 #include "dbops/script_run.h"
 #include "sqllib/library_startup.h"
 #include "query/db_ctx.h"
+#include "query/tab_data_model.h"
 #include "tests/dbops/dbops_support.h"
 #include "tests/support/scripted_prompt.h"
 
@@ -55,6 +56,7 @@ class script_run_test : public QObject {
   void failure_far_in_a_long_file_sends_nothing_after_it();
   void no_connection_is_said_as_such();
   void log_updated_every_8192_statements();
+  void an_exception_after_an_answer_ends_the_run_with_its_record();
 };
 
 void script_run_test::chooser_and_empty_file() {
@@ -151,7 +153,7 @@ void script_run_test::no_connection_is_said_as_such() {
   ruv::wire_exit();
   QCOMPARE(f.run("show tables;\n"), script_run_result::failed);
   QCOMPARE(f.srv.statements(), QStringList{});
-  QCOMPARE(f.box(), QStringLiteral("execute infomation | there is no connection to the server."));
+  QCOMPARE(f.box(), QStringLiteral("execute infomation | the sql \"show tables;\" was not sent.\nthere is no connection to the server."));
 }
 
 void script_run_test::log_updated_every_8192_statements() {
@@ -174,6 +176,40 @@ void script_run_test::log_updated_every_8192_statements() {
     QVERIFY(order.size() > 1000);
     for (int i = 0; i < order.size(); ++i) QCOMPARE(order[i], 8192 + extra - 1 - i);
   }
+}
+
+// The caller's work throws once the second statement's answer is in (on the window's side):
+// the run ends there with its record whole: both entries on the log once, both statements'
+// tables gathered, and one box that names the statement and what went wrong.
+void script_run_test::an_exception_after_an_answer_ends_the_run_with_its_record() {
+  fixture f;
+  f.srv.peer.set_handler([](std::string_view) { return peer::send(peer::ok_reply({})); });
+  const std::vector<std::string> texts = {"truncate table a;", "truncate table b;"};
+  std::size_t i = 0;
+  script_run run(&f.ctx);
+  run.run([](const datas*, read_progress&, std::shared_ptr<void>&) { return true; },
+          [&](script_run::statement& s) {
+            if (i == texts.size()) return false;
+            s.text = kk::adt::string_from_std(texts[i++]);
+            s.tree = tab_data_model::parse_whole(s.text);
+            return true;
+          },
+          [](const kk::adt::string::string& text, kk::grammar::parse_node*&, const script_run::take_answer& take) {
+            bool read_ok = false;
+            std::shared_ptr<void> product;
+            const bool ok = take(read_ok, product);
+            if (std::string_view(text.data, text.size) == "truncate table b;") throw std::runtime_error("no room left");
+            return ok;
+          });
+  QCOMPARE(f.srv.statements(), (QStringList{"truncate table a;", "truncate table b;"}));
+  QVERIFY(!run.completed());
+  QCOMPARE(f.shown_entries(), 2);
+  QCOMPARE(f.log.toPlainText().count("truncate table b;"), 1);
+  QVERIFY(run.changed().has("a"));
+  QVERIFY(run.changed().has("b"));
+  QVERIFY(!run.tell(nullptr, "MainWindow"));
+  QCOMPARE(f.box(), QStringLiteral("execute infomation | the server carried out the sql \"truncate table b;\", but its "
+                                   "answer could not be taken: no room left"));
 }
 
 QTEST_MAIN(script_run_test)

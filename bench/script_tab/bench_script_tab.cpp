@@ -16,7 +16,9 @@
 #include "editor/sql_completion.h"
 #include "script_tab/sql_script_editor.h"
 #include "sqllib/library_startup.h"
+#include "grammar/parse_node.h"
 #include "query/changed_tables.h"
+#include "query/tab_data_model.h"
 #include "query/db_ctx.h"
 #include "query/wire.h"
 #include "tests/peer/catalogue.h"
@@ -117,6 +119,39 @@ void BM_tables_changed_by_10000(benchmark::State& st) {
     for (int i = 0; i < statements; ++i) benchmark::DoNotOptimize(ruv::tables_changed_by(text).names.size());
 }
 BENCHMARK(BM_tables_changed_by_10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A run's statement on the window's side after the editor's parse: the model's parse
+// (parse_whole) and the tables the statement changes, read from that same tree (once:1)
+// against the baseline that parses the statement again for them (once:0); a short insert and
+// an update of 1 KB (long:1). The counter per_statement is the time of one statement.
+void BM_window_parse(benchmark::State& st) {
+  const bool once = st.range(0) == 1;
+  std::string s = insert_text;
+  if (st.range(1) == 1) {
+    s = "update t set a = 1 where a == 0";
+    for (int i = 0; s.size() < 1024; ++i) s += " || a == " + std::to_string(i);
+    s += ";";
+  }
+  const kk::adt::string::string text = kk::adt::string_from_std(s);
+  for (auto _ : st) {
+    for (int i = 0; i < statements; ++i) {
+      kk::grammar::parse_node* tree = tab_data_model::parse_whole(text);
+      const ruv::table_set t = once ? ruv::tables_changed_by(tree) : ruv::tables_changed_by(text.view());
+      benchmark::DoNotOptimize(t.names.size());
+      kk::grammar::grammar_free_tree(tree);
+    }
+  }
+  st.counters["per_statement"] =
+      benchmark::Counter(double(statements), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_window_parse)
+    ->ArgNames({"once", "long"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // N selects of a row each, each a result tab; the tabs of a run are closed after it,
 // outside the timing. The counter per_statement is the run's time over N.

@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QString>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -238,14 +242,25 @@ bool logged_run::next(const string& sql, string& entry_out, bool quiet, bool& re
 void log_prepend(db_ctx* ctx, const string& entry) {
   if (!ctx || !ctx->log()) return;
   QTextEdit* pane = ctx->log();
-  QString html = pane->toHtml();
-  if (html.size() > log_limit) {
-    html.truncate(html.size() / 8);
-    pane->clear();
-    pane->setHtml(html);
-    html = pane->toHtml();
+  QTextDocument* doc = pane->document();
+  // The pane is never undone: edits keep no history (the removed text would stay in it).
+  if (doc->isUndoRedoEnabled()) doc->setUndoRedoEnabled(false);
+  QTextCursor at(doc);
+  if (doc->characterCount() > log_limit) {
+    at.setPosition(doc->characterCount() / 8);
+    at.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    at.removeSelectedText();
   }
-  pane->setHtml(QString::fromUtf8(entry.data, int(entry.size)) + html);
+  // The entry reads as it would at the head of the pane's own HTML: an empty document's
+  // HTML after it brings the pane's font and its preserved blanks, and its empty paragraph
+  // takes in the pane's first block, so the entry's last line ends where it did.
+  QTextDocument empty;
+  empty.setDefaultFont(doc->defaultFont());
+  at.movePosition(QTextCursor::Start);
+  at.insertFragment(QTextDocumentFragment::fromHtml(QString::fromUtf8(entry.data, int(entry.size)) + empty.toHtml()));
+  // The pane shows its top, the cursor there, as a pane set afresh does.
+  pane->moveCursor(QTextCursor::Start);
+  pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->minimum());
 }
 
 void log_gather::add(const string& entry) {

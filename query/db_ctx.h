@@ -41,7 +41,8 @@ class db_ctx {
 // Teardown: logs out of the server and frees the name; the object itself stays.
 void db_ctx_close(db_ctx* ctx);
 
-// The log pane's HTML is cut to its newest eighth when it grows past this many characters.
+// The log pane is cut to its newest eighth when its text (QTextDocument::characterCount)
+// grows past this many characters.
 inline constexpr int log_limit = 262144;
 // A statement longer than this is shown in its entry by its first bytes (cut at a UTF-8
 // boundary) and its whole length ("... (48.0 MiB in all)"); the statement sent is whole.
@@ -103,8 +104,9 @@ class logged_run {
   bool closed_ = false;
 };
 
-// Puts entries (one or many, back to back) on top of the log pane; the pane is first cut
-// to its newest eighth when its HTML passed log_limit characters.
+// Puts entries (one or many, back to back) on top of the log pane and shows the top; the
+// pane is first cut to its newest eighth when its text passed log_limit characters. The
+// time it takes follows the entries put and the text cut, not the pane's length.
 void log_prepend(db_ctx* ctx, const kk::adt::string::string& entry);
 
 // The entries of a run gathered quietly, to be put on the log together (every so many

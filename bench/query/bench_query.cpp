@@ -5,12 +5,20 @@
 //   BM_baseline_decode_byte_table, a plain byte-table loop.
 // - BM_log_prepend_10000: 10000 log entries put one by one on top of the log pane;
 //   baseline BM_baseline_qstring_prepend_10000, the same entries prepended to a QString.
+// - BM_log_prepend_at/<entries>/<chars>: a block of that many entries put on top of a shown
+//   log pane holding about <chars> characters of earlier entries, the pane repainted after it
+//   and laid out whole (what the window does next, at once or in later steps); baseline BM_baseline_log_prepend_by_html_at, the same
+//   through the pane's whole HTML read back and set again (the way before). The counter
+//   per_entry is the time over the entries put.
 // - BM_result_to_variants_1M_x5: the conversion of a 10^6 x 5 result (i32, string, double,
 //   date, u64) into variant rows, with the release of the rows, names, types and row ids it
 //   made (the exchange before it and the result set's del_datas are not timed); baseline
 //   BM_baseline_exec_and_decode_1M_x5, the library's exec and del_datas of the same reply.
 //   The test server sends that reply from one shared buffer (no copy per request).
 #include <QApplication>
+#include <QAbstractTextDocumentLayout>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <benchmark/benchmark.h>
@@ -28,6 +36,7 @@
 #include "query/transfer_sql.h"
 #include "query/variant_rows.h"
 #include "tests/peer/peer_wire.h"
+#include "tests/support/html_log_pane.h"
 #include "tests/peer/test_peer.h"
 #include "bench/common/qt_main.h"
 
@@ -152,6 +161,111 @@ void BM_baseline_qstring_prepend_10000(benchmark::State& state) {
   }
 }
 
+// A shown log pane holding about `chars` characters of sample entries.
+struct filled_log {
+  QTextEdit pane;
+  db_ctx ctx{kk::adt::string_from_cstr("db"), &pane};
+  explicit filled_log(int chars) {
+    pane.setReadOnly(true);
+    pane.resize(1000, 240);
+    pane.show();
+    for (int i = 0; pane.document()->characterCount() < chars; ++i) {
+      log_gather g;
+      for (int k = 0; k < 32; ++k) g.add(sample_entry(i * 32 + k));
+      g.flush(&ctx);
+    }
+    QCoreApplication::processEvents();
+  }
+};
+
+// The pane repainted and its whole text laid out: a pane set afresh lays out the rest of its
+// text in steps after the paint, a change in place at once.
+void shown_whole(QTextEdit& pane) {
+  pane.viewport()->repaint();
+  benchmark::DoNotOptimize(pane.document()->documentLayout()->documentSize());
+}
+
+kk::adt::string::string sample_block(int entries) {
+  log_gather g;
+  for (int i = 0; i < entries; ++i) g.add(sample_entry(i));
+  return g.take();
+}
+
+void log_counters(benchmark::State& state, int entries) {
+  state.counters["per_entry"] =
+      benchmark::Counter(double(entries), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_log_prepend_at(benchmark::State& state) {
+  const int entries = int(state.range(0)), chars = int(state.range(1));
+  filled_log log(chars);
+  const kk::adt::string::string block = sample_block(entries);
+  const int before = log.pane.document()->characterCount();
+  for (auto _ : state) {
+    log_prepend(&log.ctx, block);
+    shown_whole(log.pane);
+    state.PauseTiming();
+    // Back to the pane as it was (it stays below the limit: nothing is cut).
+    QTextCursor top(log.pane.document());
+    top.setPosition(log.pane.document()->characterCount() - before, QTextCursor::KeepAnchor);
+    top.removeSelectedText();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  log_counters(state, entries);
+}
+
+void BM_baseline_log_prepend_by_html_at(benchmark::State& state) {
+  const int entries = int(state.range(0)), chars = int(state.range(1));
+  filled_log log(chars);
+  const QString block = [&] {
+    const kk::adt::string::string b = sample_block(entries);
+    return QString::fromUtf8(b.data, int(b.size));
+  }();
+  const QString html = log.pane.toHtml();
+  for (auto _ : state) {
+    ruv::test::prepend_by_html(&log.pane, block, log_limit);
+    shown_whole(log.pane);
+    state.PauseTiming();
+    log.pane.setHtml(html);
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  log_counters(state, entries);
+}
+
+// A single entry on a pane just past the limit: the pane cut to its newest eighth first.
+void BM_log_prepend_past_the_limit(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    filled_log log(log_limit + 1);
+    state.ResumeTiming();
+    log_prepend(&log.ctx, sample_entry(0));
+    shown_whole(log.pane);
+  }
+}
+
+void BM_baseline_log_prepend_by_html_past_the_limit(benchmark::State& state) {
+  const QString entry = [] {
+    const kk::adt::string::string e = sample_entry(0);
+    return QString::fromUtf8(e.data, int(e.size));
+  }();
+  for (auto _ : state) {
+    state.PauseTiming();
+    filled_log log(log_limit + 1);
+    // The limit counted as it was: the HTML's characters (the same pane passes it first).
+    const int html_limit = log.pane.toHtml().size() - 1;
+    state.ResumeTiming();
+    ruv::test::prepend_by_html(&log.pane, entry, html_limit);
+    shown_whole(log.pane);
+  }
+}
+
+void log_sizes(benchmark::internal::Benchmark* b) {
+  for (int entries : {1, 512, 8192})
+    for (int chars : {0, 32768, 131072, 250000}) b->Args({entries, chars});
+}
+
 // A reply of 10^6 rows: i32, string (about 10 bytes), double, date, u64.
 const std::string& big_reply() {
   static const std::string reply = [] {
@@ -218,6 +332,10 @@ BENCHMARK(BM_baseline_decode_byte_table)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_hex_decode_100MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_baseline_qstring_prepend_10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_log_prepend_10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_baseline_log_prepend_by_html_at)->Apply(log_sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_log_prepend_at)->Apply(log_sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_baseline_log_prepend_by_html_past_the_limit)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_log_prepend_past_the_limit)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_baseline_exec_and_decode_1M_x5)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_result_to_variants_1M_x5)->Unit(benchmark::kMillisecond)->Iterations(3);
 

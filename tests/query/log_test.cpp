@@ -1,16 +1,21 @@
 // The execution context: log entries, the log pane and its cut, statements on the wire.
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
 
 #include <QApplication>
 
 #include <atomic>
 #include <clocale>
+#include <cstring>
+#include <vector>
 
 #include "query/db_ctx.h"
 #include "tests/peer/peer_wire.h"
 #include "tests/query/query_support.h"
+#include "tests/support/html_log_pane.h"
 #include "tests/support/scripted_prompt.h"
 
 using namespace query_test;
@@ -179,33 +184,115 @@ TEST(exec_logged, quiet_leaves_the_pane_alone_but_fills_the_entry) {
   EXPECT_NE(std_of(entry).find("show tables;</div><br>    result: <span style='color:green'>"), std::string::npos);
 }
 
-// A pane whose HTML is exactly n characters long: one paragraph of x, grown or shrunk to fit.
-void fill_pane_to(QTextEdit& pane, int n) {
-  pane.setPlainText(QString(1000, 'x'));
-  const int overhead = pane.toHtml().size() - 1000;
-  pane.setPlainText(QString(n - overhead, 'x'));
-  ASSERT_EQ(pane.toHtml().size(), n);
-}
-
+// The pane is cut once its text passes the limit, before the new entry goes on top: what
+// stays is the newest eighth of the text, from its start, nothing else.
 TEST(log_prepend, cuts_to_the_first_eighth_only_past_the_limit) {
   for (int size : {log_limit, log_limit + 1}) {
     QTextEdit pane;
     db_ctx ctx(str("db"), &pane);
-    fill_pane_to(pane, size);
-    const QString cut_html = pane.toHtml().left(size / 8);
-    const int xs_before = pane.toPlainText().count('x');
+    QString lines;
+    for (int i = 0; lines.size() < size; ++i) lines += QString("line %1\n").arg(i, 6, 10, QChar('0'));
+    lines.truncate(size - 1);  // the document counts its last block's end as well
+    pane.setPlainText(lines);
+    ASSERT_EQ(pane.document()->characterCount(), size);
     log_prepend(&ctx, str("<p>newest</p>"));
     const QString plain = pane.toPlainText();
-    EXPECT_TRUE(plain.startsWith("newest")) << size;
-    const int xs = plain.count('x');
-    if (size == log_limit) {
-      EXPECT_EQ(xs, xs_before) << "nothing cut at exactly the limit";
-    } else {
-      QTextEdit expected;
-      expected.setHtml(cut_html);
-      EXPECT_EQ(xs, expected.toPlainText().count('x'));
-      EXPECT_LT(xs, log_limit / 8);
+    if (size == log_limit)
+      EXPECT_EQ(plain, "newest\n" + lines) << "nothing cut at exactly the limit";
+    else
+      EXPECT_EQ(plain, "newest\n" + lines.left(size / 8));
+  }
+}
+
+// Entries as the program makes them: a plain one, one failed with the connection's reason
+// on a line of its own, one over several lines with characters to escape, one cut short.
+std::vector<kk::adt::string::string> sample_entries() {
+  std::vector<kk::adt::string::string> out;
+  const std::string long_sql = "select \"" + std::string(5000, 'a') + "\";";
+  const struct {
+    std::string sql;
+    bool ok;
+    const char* why;
+  } cases[] = {
+      {"show tables;", true, nullptr},
+      {"drop table t;", false, "the connection to the server was lost"},
+      {"select *\nfrom t\r\nwhere a < 1 && b > \"x\";", true, nullptr},
+      {long_sql, false, nullptr},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    ++i;
+    kk::adt::string::string e = log_entry(stamp.addSecs(i), {c.sql.data(), c.sql.size()}, c.ok, 1000 * i + 7);
+    if (c.why) {
+      const std::string line = std::string("<span style='color:red'>") + c.why + "</span><br>";
+      const kk::u64 at = e.size;
+      e.resize(at + line.size());
+      std::memcpy(e.data + at, line.data(), line.size());
     }
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+// What a pane shows, block by block: each run of text with its colour, weight, slant and font.
+QString shown(const QTextEdit& pane) {
+  QString out;
+  for (QTextBlock b = pane.document()->begin(); b.isValid(); b = b.next()) {
+    out += "[block]";
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat f = it.fragment().charFormat();
+      out += QString("{%1|%2|%3|%4|%5}")
+                 .arg(it.fragment().text(), f.foreground().color().name())
+                 .arg(f.fontWeight())
+                 .arg(f.fontItalic())
+                 .arg(f.font().toString());
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+// The pane shows what it showed when each entry was put by reading its whole HTML back and
+// setting it again: the same text, colours, lines and pixels, the newest entry at the top
+// also when the reader had scrolled down, for single entries and for a run's gathered blocks.
+TEST(log_prepend, shows_what_a_pane_set_afresh_shows) {
+  const auto entries = sample_entries();
+  enum class put { single, block, scrolled };
+  const struct {
+    const char* name;
+    std::vector<std::pair<put, std::vector<int>>> steps;  // entries by index, oldest first
+  } runs[] = {
+      {"one entry", {{put::single, {0}}}},
+      {"entries one by one", {{put::single, {0}}, {put::single, {1}}, {put::single, {2}}, {put::single, {3}}}},
+      {"a run's block", {{put::block, {0, 1, 2, 3}}}},
+      {"blocks and entries", {{put::single, {2}}, {put::block, {0, 1}}, {put::single, {3}}, {put::block, {1, 2, 3, 0}}}},
+      {"read scrolled down", {{put::block, {0, 1, 2, 3, 0, 1, 2, 3}}, {put::scrolled, {1}}, {put::scrolled, {2}}}},
+  };
+  for (const auto& r : runs) {
+    QTextEdit ours, theirs;
+    for (QTextEdit* pane : {&ours, &theirs}) {
+      pane->setReadOnly(true);
+      pane->resize(520, 260);
+      pane->show();
+    }
+    db_ctx ctx(str("db"), &ours);
+    for (const auto& [how, which] : r.steps) {
+      log_gather gathered;
+      for (int i : which) gathered.add(entries[i]);
+      const kk::adt::string::string block = gathered.take();
+      if (how == put::scrolled) {
+        for (QTextEdit* pane : {&ours, &theirs}) pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+      }
+      log_prepend(&ctx, block);
+      ruv::test::prepend_by_html(&theirs, QString::fromUtf8(block.data, int(block.size)), log_limit);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ours.toPlainText(), theirs.toPlainText()) << r.name;
+    EXPECT_EQ(shown(ours), shown(theirs)) << r.name;
+    QImage mine(ours.size(), QImage::Format_ARGB32), want(theirs.size(), QImage::Format_ARGB32);
+    ours.render(&mine);
+    theirs.render(&want);
+    EXPECT_TRUE(mine == want) << r.name;
   }
 }
 

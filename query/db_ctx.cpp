@@ -15,6 +15,7 @@
 #include <optional>
 #include <utility>
 
+#include "query/statement_fate.h"
 #include "query/wire.h"
 #include "ui_base/seams.h"
 #include "value/number_text.h"
@@ -116,14 +117,31 @@ QByteArray statement_html(kk::adt::text_view sql, shown_part part) {
 // The entry's words come from the catalogue; the markup around them stays as it is.
 QByteArray word(const char* text) { return QCoreApplication::translate("db_ctx", text).toUtf8(); }
 
-string assemble_entry(const QDateTime& start, const QByteArray& statement, bool ok, kk::i64 elapsed_ns) {
+// The entry's outcome: the word in the fate's colour and, when the server answered, the
+// exchange's time; a statement not answered has no use time to show (nothing was timed but a
+// wait), its fate line follows instead.
+string assemble_entry(const QDateTime& start, const QByteArray& statement, ruv::statement_fate fate, kk::i64 elapsed_ns) {
+  using ruv::statement_fate;
   string e;
   append(e, QLocale::c().toString(start, QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toUtf8());
   append(e, " " + word(QT_TRANSLATE_NOOP("db_ctx", "execute sql:")) + "<div style='color:#52a6c4'>    ");
   append(e, statement);
   append(e, "</div><br>    " + word(QT_TRANSLATE_NOOP("db_ctx", "result:")) + " ");
-  append(e, ok ? "<span style='color:green'>" + word(QT_TRANSLATE_NOOP("db_ctx", "successful")) + "</span>"
-               : "<span style='color:red'>" + word(QT_TRANSLATE_NOOP("db_ctx", "failed")) + "    </span>");
+  const QByteArray said = ruv::fate_word(fate).toUtf8();
+  switch (fate) {
+    case statement_fate::answered:
+      append(e, "<span style='color:green'>" + said + "</span>");
+      break;
+    case statement_fate::refused:
+      append(e, "<span style='color:red'>" + said + "    </span>");
+      break;
+    case statement_fate::outcome_unknown:
+      append(e, "<span style='color:#c06000'>" + said + "</span><br>");
+      return e;
+    case statement_fate::not_sent:
+      append(e, "<span style='color:gray'>" + said + "</span><br>");
+      return e;
+  }
   append(e, " , " + word(QT_TRANSLATE_NOOP("db_ctx", "use time:")) + " <b>");
   append_micros(e, elapsed_ns);
   append(e, "</b> " + word(QT_TRANSLATE_NOOP("db_ctx", "us.")) + "<br>");
@@ -133,7 +151,11 @@ string assemble_entry(const QDateTime& start, const QByteArray& statement, bool 
 }  // namespace
 
 string log_entry(const QDateTime& start, kk::adt::text_view sql, bool ok, kk::i64 elapsed_ns) {
-  return assemble_entry(start, statement_html(sql, whole_or_cut(sql)), ok, elapsed_ns);
+  return log_entry(start, sql, ok ? ruv::statement_fate::answered : ruv::statement_fate::refused, elapsed_ns);
+}
+
+string log_entry(const QDateTime& start, kk::adt::text_view sql, ruv::statement_fate fate, kk::i64 elapsed_ns) {
+  return assemble_entry(start, statement_html(sql, whole_or_cut(sql)), fate, elapsed_ns);
 }
 
 namespace {
@@ -165,13 +187,16 @@ bool logged(db_ctx* ctx, const string& sql, shown_part part, string& entry_out, 
       exchange_ns >= 0
           ? exchange_ns
           : std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count() - untimed_ns;
-  entry_out = assemble_entry(start, statement, ok, ns);
-  // When the connection itself failed (lost, cancelled, none), the entry says so on a line of
-  // its own after the outcome.
-  if (!ok && sent) {
-    const QString why = ruv::wire_failure_text();
-    if (!why.isEmpty()) append(entry_out, "<span style='color:red'>" + why.toHtmlEscaped().toUtf8() + "</span><br>");
-  }
+  // What became of the statement is known from how its call ended, the same for a single call,
+  // a run's statement and a transfer. One not answered says so on a line of its own, with how
+  // the connection ended.
+  const ruv::statement_fate fate = sent ? ruv::last_fate(ok) : ruv::statement_fate::not_sent;
+  entry_out = assemble_entry(start, statement, fate, ns);
+  const QString why = sent ? ruv::wire_failure_text()
+                           : QCoreApplication::translate("db_ctx", "the statement is %1 long, more than one statement can carry.")
+                                 .arg(length_text(sql.size));
+  const QString line = ruv::fate_line(fate, why);
+  if (!line.isEmpty()) append(entry_out, "<span style='color:red'>" + line.toHtmlEscaped().toUtf8() + "</span><br>");
   if (!quiet) log_prepend(ctx, entry_out);
   return ok;
 }

@@ -14,6 +14,7 @@
 #include "adt/vector.h"
 #include "client/ruv_sql_lib_mem.h"
 #include "query/read_progress.h"
+#include "query/statement_fate.h"
 #include "query/variant_rows.h"
 #include "query/wire.h"
 #include "ui_base/seams.h"
@@ -49,9 +50,14 @@ inline constexpr int log_limit = 262144;
 inline constexpr kk::u64 log_statement_max = 4096;
 
 // The HTML entry of one statement: start stamp, the statement (escaped, its line breaks
-// kept as line separators), the outcome and
-// the elapsed time in microseconds with six decimals. No locale takes part.
+// kept as line separators), the outcome and, for a statement the server answered, the
+// elapsed time in microseconds with six decimals. No locale takes part. ok: answered, else
+// refused.
 kk::adt::string::string log_entry(const QDateTime& start, kk::adt::text_view sql, bool ok, kk::i64 elapsed_ns);
+// The same for any fate: a statement not answered (its outcome unknown, or not sent) shows
+// its outcome word without a use time. The fate's line (fate_line) is the caller's to add.
+kk::adt::string::string log_entry(const QDateTime& start, kk::adt::text_view sql, ruv::statement_fate fate,
+                                  kk::i64 elapsed_ns);
 
 // Runs sql (its bytes and size) through exec; entry_out always receives the entry, which
 // also goes to the top of the log unless quiet. The caller owns and releases the result

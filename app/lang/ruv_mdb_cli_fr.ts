@@ -1451,6 +1451,34 @@ Recharger la table pour voir ce que le serveur détient (les modifications non a
         <source>us.</source>
         <translation>µs</translation>
     </message>
+    <message>
+        <source>outcome unknown</source>
+        <translation>issue inconnue</translation>
+    </message>
+    <message>
+        <source>not sent</source>
+        <translation>non envoyée</translation>
+    </message>
+    <message>
+        <source>sent, outcome unknown: the server may have carried it out.</source>
+        <translation>envoyée, issue inconnue : le serveur l’a peut-être exécutée.</translation>
+    </message>
+    <message>
+        <source>sent, outcome unknown: the server may have carried it out; %1</source>
+        <translation>envoyée, issue inconnue : le serveur l’a peut-être exécutée ; %1</translation>
+    </message>
+    <message>
+        <source>not sent.</source>
+        <translation>non envoyée.</translation>
+    </message>
+    <message>
+        <source>not sent: %1</source>
+        <translation>non envoyée : %1</translation>
+    </message>
+    <message>
+        <source>the statement is %1 long, more than one statement can carry.</source>
+        <translation>l’instruction fait %1, plus qu’une instruction ne peut en porter.</translation>
+    </message>
 </context>
 <context>
     <name>import_csv_dlg</name>

@@ -1451,6 +1451,34 @@ reload the table to see what the server holds (the edits not applied are dropped
         <source>us.</source>
         <translation>マイクロ秒</translation>
     </message>
+    <message>
+        <source>outcome unknown</source>
+        <translation>結果不明</translation>
+    </message>
+    <message>
+        <source>not sent</source>
+        <translation>未送信</translation>
+    </message>
+    <message>
+        <source>sent, outcome unknown: the server may have carried it out.</source>
+        <translation>送信済み、結果不明：サーバーが実行した可能性があります。</translation>
+    </message>
+    <message>
+        <source>sent, outcome unknown: the server may have carried it out; %1</source>
+        <translation>送信済み、結果不明：サーバーが実行した可能性があります。%1</translation>
+    </message>
+    <message>
+        <source>not sent.</source>
+        <translation>未送信。</translation>
+    </message>
+    <message>
+        <source>not sent: %1</source>
+        <translation>未送信：%1</translation>
+    </message>
+    <message>
+        <source>the statement is %1 long, more than one statement can carry.</source>
+        <translation>この文は %1 あり、1 つの文で送れる長さを超えています。</translation>
+    </message>
 </context>
 <context>
     <name>import_csv_dlg</name>

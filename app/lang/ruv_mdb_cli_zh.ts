@@ -1451,6 +1451,34 @@ reload the table to see what the server holds (the edits not applied are dropped
         <source>us.</source>
         <translation>微秒</translation>
     </message>
+    <message>
+        <source>outcome unknown</source>
+        <translation>结果未知</translation>
+    </message>
+    <message>
+        <source>not sent</source>
+        <translation>未发送</translation>
+    </message>
+    <message>
+        <source>sent, outcome unknown: the server may have carried it out.</source>
+        <translation>已发送，结果未知：服务器可能已执行。</translation>
+    </message>
+    <message>
+        <source>sent, outcome unknown: the server may have carried it out; %1</source>
+        <translation>已发送，结果未知：服务器可能已执行；%1</translation>
+    </message>
+    <message>
+        <source>not sent.</source>
+        <translation>未发送。</translation>
+    </message>
+    <message>
+        <source>not sent: %1</source>
+        <translation>未发送：%1</translation>
+    </message>
+    <message>
+        <source>the statement is %1 long, more than one statement can carry.</source>
+        <translation>该语句长 %1，超过一条语句所能承载的长度。</translation>
+    </message>
 </context>
 <context>
     <name>import_csv_dlg</name>

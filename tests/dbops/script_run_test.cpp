@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 #include "dbops/script_run.h"
@@ -12,6 +13,7 @@
 #include "query/tab_data_model.h"
 #include "tests/dbops/dbops_support.h"
 #include "tests/support/scripted_prompt.h"
+#include "tests/support/waits.h"
 
 using namespace dbops_test;
 
@@ -55,6 +57,7 @@ class script_run_test : public QObject {
   void failure_far_in_a_long_file_sends_nothing_after_it_data();
   void failure_far_in_a_long_file_sends_nothing_after_it();
   void no_connection_is_said_as_such();
+  void the_statement_cancelled_in_flight_is_logged_of_unknown_outcome();
   void log_updated_every_8192_statements();
   void an_exception_after_an_answer_ends_the_run_with_its_record();
 };
@@ -154,6 +157,42 @@ void script_run_test::no_connection_is_said_as_such() {
   QCOMPARE(f.run("show tables;\n"), script_run_result::failed);
   QCOMPARE(f.srv.statements(), QStringList{});
   QCOMPARE(f.box(), QStringLiteral("execute infomation | the sql \"show tables;\" was not sent.\nthere is no connection to the server."));
+}
+
+// The statement whose answer was waited for at the Cancel went out: its entry says that the
+// server may have carried it out, not "failed", and shows no use time.
+void script_run_test::the_statement_cancelled_in_flight_is_logged_of_unknown_outcome() {
+  ruv::test::hold held;  // outlives the server, whose thread waits on it
+  fixture f;
+  struct release_at_end {
+    ruv::test::hold& h;
+    ~release_at_end() { h.release(); }
+  } release{held};
+  f.srv.ok();
+  peer::reply_plan stalled;
+  stalled.produce = [&held](char*, size_t) -> size_t {
+    held.wait();
+    return 0;
+  };
+  f.srv.peer.push_reply(stalled);
+  // The Cancel comes once the second statement is with the server.
+  QTimer cancel;
+  cancel.setInterval(5);
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    if (f.srv.statements().size() < 2) return;
+    cancel.stop();
+    ruv::wire_cancel();
+  });
+  cancel.start();
+  QCOMPARE(f.run("truncate table t1;\ntruncate table t2;\ntruncate table t3;\n"), script_run_result::failed);
+  QCOMPARE(f.srv.statements(), (QStringList{"truncate table t1;", "truncate table t2;"}));
+  const QString shown = f.log.toPlainText();
+  QVERIFY2(shown.contains("truncate table t2;\n    result: outcome unknown\nsent, outcome unknown: the server may "
+                          "have carried it out; the wait for the server was cancelled, the connection is closed."),
+           qPrintable(shown));
+  QVERIFY2(shown.contains("truncate table t1;\n    result: successful , use time: "), qPrintable(shown));
+  QCOMPARE(shown.count("use time"), 1);
+  QVERIFY(!shown.contains("failed"));
 }
 
 void script_run_test::log_updated_every_8192_statements() {

@@ -17,6 +17,8 @@
 #include "tests/query/query_support.h"
 #include "tests/support/html_log_pane.h"
 #include "tests/support/scripted_prompt.h"
+#include "tests/support/wait_dialog.h"  // once
+#include "tests/support/waits.h"
 
 using namespace query_test;
 
@@ -108,6 +110,108 @@ TEST(exec_logged, sends_the_bytes_and_logs_the_outcome_on_top) {
 
   EXPECT_EQ(srv.statements(), (std::vector<std::string>{"select <b>1</b>;", "drop table t;"}));
   EXPECT_EQ(ctx.name().size, 7u);
+}
+
+// The entry's tail after the statement: "result: " and what follows to the end.
+std::string outcome_of(const kk::adt::string::string& entry) {
+  const std::string e = std_of(entry);
+  const size_t at = e.find("</div><br>    result: ");
+  return at == std::string::npos ? e : e.substr(at + 22);
+}
+
+// How a single statement's call ends, and what its entry says of it: only an answer is
+// "successful" or "failed" with a use time; a statement that went out and got no answer has
+// an unknown outcome (the server may have carried it out), one that never went out was not
+// sent, each with how the connection ended.
+TEST(exec_logged, the_entry_says_what_became_of_the_statement) {
+  enum class end { refused, lost, cancelled, no_connection };
+  const struct {
+    const char* name;
+    end how;
+    const char* outcome;  // a pattern for the entry's tail
+  } cases[] = {
+      {"refused", end::refused, "^<span style='color:red'>failed    </span> , use time: <b>\\d+\\.\\d{6}</b> us\\.<br>$"},
+      {"lost", end::lost,
+       "^<span style='color:#c06000'>outcome unknown</span><br><span style='color:red'>sent, outcome unknown: the "
+       "server may have carried it out; the connection to 127\\.0\\.0\\.1:\\d+ was lost: the server closed the "
+       "connection</span><br>$"},
+      {"cancelled", end::cancelled,
+       "^<span style='color:#c06000'>outcome unknown</span><br><span style='color:red'>sent, outcome unknown: the "
+       "server may have carried it out; the wait for the server was cancelled, the connection is closed\\.</span><br>$"},
+      {"no connection", end::no_connection,
+       "^<span style='color:gray'>not sent</span><br><span style='color:red'>not sent: there is no connection to the "
+       "server\\.</span><br>$"},
+  };
+  for (const auto& c : cases) {
+    ruv::test::hold held;  // outlives the server, whose thread waits on it
+    server srv;
+    switch (c.how) {
+      case end::refused:
+        srv.peer.push_reply(peer::send(peer::fail_reply()));
+        break;
+      case end::lost:
+        srv.peer.push_reply(peer::send_and_close({}));
+        break;
+      case end::cancelled: {
+        peer::reply_plan stalled;
+        stalled.produce = [&held](char*, size_t) -> size_t {
+          held.wait();
+          return 0;
+        };
+        srv.peer.push_reply(stalled);
+        // Once the server has the statement: it went out.
+        ruv::test::once([&] { return srv.peer.frames().size() >= 2; }, [] { ruv::wire_cancel(); });
+        break;
+      }
+      case end::no_connection:
+        ruv::wire_exit();
+        break;
+    }
+    QTextEdit pane;
+    db_ctx ctx(str("ruv_mdb"), &pane);
+    kk::adt::string::string entry;
+    EXPECT_EQ(exec_logged(&ctx, str("insert into t values (3333, \"row 3333\");"), entry, false), nullptr) << c.name;
+    held.release();
+    const std::string tail = outcome_of(entry);
+    EXPECT_TRUE(QRegularExpression(c.outcome).match(QString::fromStdString(tail)).hasMatch()) << c.name << "\n" << tail;
+    EXPECT_EQ(srv.statements().size(), c.how == end::no_connection ? 0u : 1u) << c.name;
+    EXPECT_TRUE(pane.toPlainText().contains("insert into t values (3333, \"row 3333\");")) << c.name;
+  }
+}
+
+// A run's statement cancelled in flight: the answers before it are as the server gave them,
+// its own entry says its outcome is unknown, and nothing after it is sent.
+TEST(logged_run, the_statement_in_flight_at_a_cancel_is_of_unknown_outcome) {
+  ruv::test::hold held;  // outlives the server, whose thread waits on it
+  server srv;
+  srv.peer.push_reply(peer::send(peer::ok_reply({})));
+  peer::reply_plan stalled;
+  stalled.produce = [&held](char*, size_t) -> size_t {
+    held.wait();
+    return 0;
+  };
+  srv.peer.push_reply(stalled);
+  db_ctx ctx(str("db"), nullptr);
+  const char* const statements[] = {"insert into t values (1);", "insert into t values (2);", "insert into t values (3);"};
+  std::string tails[2];
+  {
+    logged_run run(&ctx, [](const datas*, read_progress&, std::shared_ptr<void>&) { return true; });
+    for (const char* s : statements) ASSERT_TRUE(run.add(str(s)));
+    run.finish();
+    ruv::test::once([&] { return srv.peer.frames().size() >= 3; }, [] { ruv::wire_cancel(); });
+    for (int i = 0; i < 2; ++i) {
+      kk::adt::string::string entry;
+      bool read_ok = false;
+      EXPECT_EQ(run.next(str(statements[i]), entry, true, read_ok), i == 0);
+      tails[i] = outcome_of(entry);
+    }
+  }
+  held.release();
+  EXPECT_EQ(tails[0].find("<span style='color:green'>successful</span> , use time: <b>"), 0u) << tails[0];
+  EXPECT_EQ(tails[1],
+            "<span style='color:#c06000'>outcome unknown</span><br><span style='color:red'>sent, outcome unknown: the "
+            "server may have carried it out; the wait for the server was cancelled, the connection is closed.</span><br>");
+  EXPECT_EQ(srv.statements(), (std::vector<std::string>{statements[0], statements[1]}));
 }
 
 // A statement over several lines is shown on as many lines: the log shows what was sent,

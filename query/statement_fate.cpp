@@ -1,0 +1,50 @@
+#include "query/statement_fate.h"
+
+#include <QCoreApplication>
+
+namespace ruv {
+
+// The words are the execution context's, as the log entry's others.
+
+statement_fate fate_of(bool answered_ok, const wire_status& w) {
+  if (answered_ok) return statement_fate::answered;
+  if (w.outcome_unknown()) return statement_fate::outcome_unknown;
+  // An answer that came is the server's; no answer and nothing sent is no statement at all.
+  if (w.sent && (w.result == wire_result::refused || w.result == wire_result::ok)) return statement_fate::refused;
+  return statement_fate::not_sent;
+}
+
+statement_fate last_fate(bool answered_ok) { return fate_of(answered_ok, wire_last()); }
+
+QString fate_word(statement_fate fate) {
+  switch (fate) {
+    case statement_fate::answered:
+      return QCoreApplication::translate("db_ctx", "successful");
+    case statement_fate::refused:
+      break;
+    case statement_fate::outcome_unknown:
+      return QCoreApplication::translate("db_ctx", "outcome unknown");
+    case statement_fate::not_sent:
+      return QCoreApplication::translate("db_ctx", "not sent");
+  }
+  return QCoreApplication::translate("db_ctx", "failed");
+}
+
+QString fate_line(statement_fate fate, const QString& connection) {
+  const bool bare = connection.isEmpty();
+  switch (fate) {
+    case statement_fate::outcome_unknown:
+      return bare ? QCoreApplication::translate("db_ctx", "sent, outcome unknown: the server may have carried it out.")
+                  : QCoreApplication::translate("db_ctx", "sent, outcome unknown: the server may have carried it out; %1")
+                        .arg(connection);
+    case statement_fate::not_sent:
+      return bare ? QCoreApplication::translate("db_ctx", "not sent.")
+                  : QCoreApplication::translate("db_ctx", "not sent: %1").arg(connection);
+    case statement_fate::answered:
+    case statement_fate::refused:
+      break;
+  }
+  return QString();
+}
+
+}  // namespace ruv

@@ -1,0 +1,33 @@
+#pragma once
+// What became of a statement sent to the server, as every report of it says (its log entry,
+// the box of the run or the transfer it belongs to). The server's answer is the only proof:
+//   answered         the server answered OK: it carried the statement out;
+//   refused          the server answered with a failure ("failed"): it did not;
+//   outcome_unknown  the statement went out and the connection ended before its answer (lost,
+//                    or the wait cancelled): the server may have carried it out;
+//   not_sent         it never went out (no connection, another exchange under way, a Cancel
+//                    before it was sent, a text the library cannot carry): the server has not
+//                    seen it.
+#include <QString>
+
+#include "query/wire.h"
+
+namespace ruv {
+
+enum class statement_fate { answered, refused, outcome_unknown, not_sent };
+
+// The fate of a statement whose call ended as w says; answered_ok: the call returned the
+// server's OK answer.
+statement_fate fate_of(bool answered_ok, const wire_status& w);
+// fate_of the last call of the wire (wire_last()).
+statement_fate last_fate(bool answered_ok);
+
+// The outcome word of a log entry: "successful", "failed", "outcome unknown", "not sent".
+QString fate_word(statement_fate fate);
+// The line that tells what became of a statement whose exchange did not end with an answer,
+// with how the connection ended (connection: wire_failure_text()'s words, may be empty):
+// "sent, outcome unknown: the server may have carried it out; " + connection, or
+// "not sent: " + connection. Empty for answered and refused (the server's answer says it).
+QString fate_line(statement_fate fate, const QString& connection);
+
+}  // namespace ruv

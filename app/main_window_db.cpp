@@ -33,6 +33,12 @@ namespace {
 // only once).
 constexpr const char* vanished_told = "ruv_vanished_told";
 
+// The reconnect a transfer's box offers when its connection was lost: made at once, so the
+// refresh and the views' reloads after the transfer see the server again.
+reconnect_offer offered_reconnect(MainWindow* w) {
+  return [w] { w->reconnect(true); };
+}
+
 }  // namespace
 
 tree_actions MainWindow::tree_action_set() {
@@ -306,7 +312,7 @@ void MainWindow::export_data(bool) {
     import_csv_dlg dlg(nullptr);
     prepare_export(dlg, table);
     if (ruv::run_dialog(dlg) != QDialog::Accepted) return;
-    run_export(ctx, this, table, dlg);
+    run_export(ctx, this, table, dlg, offered_reconnect(this));
   });
 }
 
@@ -317,7 +323,8 @@ void MainWindow::import_data(bool) {
     import_csv_dlg dlg(nullptr);
     prepare_import(dlg, table);
     if (ruv::run_dialog(dlg) != QDialog::Accepted) return;
-    if (statement_may_have_changed(run_import(ctx, this, table, dlg))) reload_table_views(table);
+    if (statement_may_have_changed(run_import(ctx, this, table, dlg, offered_reconnect(this))))
+      reload_table_views(table);
   });
 }
 
@@ -328,7 +335,7 @@ void MainWindow::save(bool) {
     save_tab_dlg dlg(nullptr);
     prepare_save(dlg, table);
     if (ruv::run_dialog(dlg) != QDialog::Accepted) return;
-    run_save(ctx, this, table, dlg);
+    run_save(ctx, this, table, dlg, offered_reconnect(this));
     refresh(true);
   });
 }
@@ -338,7 +345,7 @@ void MainWindow::load(bool) {
     load_tab_dlg dlg(nullptr);
     prepare_load(dlg);
     if (ruv::run_dialog(dlg) != QDialog::Accepted || dlg.path().size == 0) return;
-    const bool changed = statement_may_have_changed(run_load(ctx, this, dlg));
+    const bool changed = statement_may_have_changed(run_load(ctx, this, dlg, offered_reconnect(this)));
     refresh(true);
     if (changed) reload_table_views(load_changes(dlg));
   });
@@ -349,7 +356,7 @@ void MainWindow::backup(bool) {
     save_tab_dlg dlg(nullptr);
     prepare_backup(dlg);
     if (ruv::run_dialog(dlg) != QDialog::Accepted) return;
-    run_backup(ctx, this, dlg);
+    run_backup(ctx, this, dlg, offered_reconnect(this));
     refresh(true);
   });
 }
@@ -359,7 +366,7 @@ void MainWindow::restore(bool) {
     load_tab_dlg dlg(nullptr);
     prepare_restore(dlg);
     if (ruv::run_dialog(dlg) != QDialog::Accepted || dlg.path().size == 0) return;
-    const bool changed = statement_may_have_changed(run_restore(ctx, this, dlg));
+    const bool changed = statement_may_have_changed(run_restore(ctx, this, dlg, offered_reconnect(this)));
     refresh(true);
     if (changed) {
       ruv::table_set every;

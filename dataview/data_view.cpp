@@ -23,6 +23,7 @@
 #include "ui_base/utf8.h"
 #include "query/db_ctx.h"
 #include "query/schema_sql.h"
+#include "query/statement_fate.h"
 #include "query/tab_data_model.h"
 #include "query/wire.h"
 #include "query/transfer_sql.h"
@@ -419,6 +420,12 @@ void data_view::apply(bool)
             if (refusal_said_) return;  // the model said why nothing was sent
             if (model_->last_write_unknown())
                 tell_unknown_outcome();
+            else if (ruv::last_fate(false) == ruv::statement_fate::not_sent)
+                // Nothing reached the server: the box says why (no connection) rather than "failed".
+                ruv::warning(this, tr("apply result"),
+                             (tr("apply the edits of table '%1': nothing was sent, the edits are kept.").arg(table) +
+                              QLatin1Char('\n') + ruv::wire_failure_text())
+                                 .trimmed());
             else
                 ruv::warning(this, tr("apply result"),
                              tr("apply the edits of table '%1' failed! the edits are kept.").arg(table));
@@ -470,6 +477,11 @@ bool data_view::immediate_write_allowed()
 
 QString data_view::unknown_outcome_text() const
 {
+    // A Cancel is no loss: the box says which of the two ended the wait for the edits' answer.
+    if (ruv::wire_last().result == ruv::wire_result::cancelled)
+        return tr("the wait for the server was cancelled after the edits of table '%1' were sent: the server may have "
+                  "applied them. the edits are kept; the next apply asks first.")
+            .arg(form_->table_le->text());
     return tr("the connection to the server was lost after the edits of table '%1' were sent: the server may have "
               "applied them. the edits are kept; the next apply asks first.")
         .arg(form_->table_le->text());
@@ -537,9 +549,13 @@ void data_view::export_data(bool)
             ok = sql_export(ctx_, string_from_std(text), path, c.csv, string_from_std(c.separator), c.replace, c.client);
         }
         // Why it failed, when this program knows (the local file, the connection).
-        const QString said =
-            tr("export table '%1' to file '%2' is %3!").arg(table, QString::fromStdString(c.path), ok ? tr("successful") : tr("failed"));
-        ruv::information(this, tr("export table result"), with_transfer_failure(said, ok, path));
+        const QString said = tr("export table '%1' to file '%2' is %3!")
+                                 .arg(table, QString::fromStdString(c.path),
+                                      transfer_outcome_word(ok, tr("successful"), tr("failed")));
+        std::function<void()> reconnect;
+        if (isSignalConnected(QMetaMethod::fromSignal(&data_view::reconnect_wanted)))
+            reconnect = [this] { Q_EMIT reconnect_wanted(); };
+        tell_transfer_outcome(this, tr("export table result"), said, ok, path, reconnect);
     });
 }
 

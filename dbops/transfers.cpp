@@ -42,10 +42,8 @@ QString local_refusal(const kk::adt::string::string& path, bool replace) {
   return {};
 }
 
-// The outcome box of a transfer: the outcome, then why it failed when that is known.
-bool outcome(QWidget* parent, bool ok, const QString& title, const QString& text, const kk::adt::string::string& path) {
-  return told(parent, ok, title, with_transfer_failure(text, ok, path));
-}
+// The outcome word of a transfer that ran.
+QString word(bool ok) { return transfer_outcome_word(ok, outcome_word(true), outcome_word(false)); }
 
 // The outcome box of a client-mode transfer refused before it was sent.
 bool refused(QWidget* parent, const QString& title, const QString& failed_text, const QString& why) {
@@ -85,7 +83,8 @@ void prepare_restore(load_tab_dlg& dlg) {
   dlg.set_path(preset_db_file());
 }
 
-bool run_export(db_ctx* ctx, QWidget* parent, const QString& table, const import_csv_dlg& dlg) {
+bool run_export(db_ctx* ctx, QWidget* parent, const QString& table, const import_csv_dlg& dlg,
+                const reconnect_offer& reconnect) {
   const auto path = dlg.path();
   if (dlg.is_client()) {
     const QString why = local_refusal(path, dlg.is_replace());
@@ -96,18 +95,22 @@ bool run_export(db_ctx* ctx, QWidget* parent, const QString& table, const import
   }
   const bool ok = sql_export_table(ctx, utf8_bytes(table), path, dlg.is_csv(), dlg.separator(), dlg.is_replace(),
                                    dlg.is_client());
-  return outcome(parent, ok, window_texts::tr("export table result"),
-                 window_texts::tr("export table '%1' to file '%2' is %3!").arg(table, utf8_text(path), outcome_word(ok)), path);
+  return tell_transfer_outcome(parent, window_texts::tr("export table result"),
+                               window_texts::tr("export table '%1' to file '%2' is %3!").arg(table, utf8_text(path), word(ok)),
+                               ok, path, reconnect);
 }
 
-bool run_import(db_ctx* ctx, QWidget* parent, const QString& table, const import_csv_dlg& dlg) {
+bool run_import(db_ctx* ctx, QWidget* parent, const QString& table, const import_csv_dlg& dlg,
+                const reconnect_offer& reconnect) {
   const auto path = dlg.path();
   const bool ok = sql_import(ctx, utf8_bytes(table), path, dlg.is_csv(), dlg.separator(), dlg.is_client());
-  return outcome(parent, ok, window_texts::tr("import table result"),
-                 window_texts::tr("import file '%1' to table '%2' is %3!").arg(utf8_text(path), table, outcome_word(ok)), path);
+  return tell_transfer_outcome(parent, window_texts::tr("import table result"),
+                               window_texts::tr("import file '%1' to table '%2' is %3!").arg(utf8_text(path), table, word(ok)),
+                               ok, path, reconnect);
 }
 
-bool run_save(db_ctx* ctx, QWidget* parent, const QString& table, const save_tab_dlg& dlg) {
+bool run_save(db_ctx* ctx, QWidget* parent, const QString& table, const save_tab_dlg& dlg,
+              const reconnect_offer& reconnect) {
   const auto path = dlg.path();
   if (dlg.is_client()) {
     const QString why = local_refusal(path, dlg.is_replace());
@@ -117,20 +120,21 @@ bool run_save(db_ctx* ctx, QWidget* parent, const QString& table, const save_tab
                      why);
   }
   const bool ok = sql_save_table(ctx, utf8_bytes(table), path, dlg.is_bin_mode(), dlg.is_replace(), dlg.is_client());
-  return outcome(parent, ok, window_texts::tr("save table result"),
-                 window_texts::tr("save table '%1' to file '%2' is %3!").arg(table, utf8_text(path), outcome_word(ok)), path);
+  return tell_transfer_outcome(parent, window_texts::tr("save table result"),
+                               window_texts::tr("save table '%1' to file '%2' is %3!").arg(table, utf8_text(path), word(ok)),
+                               ok, path, reconnect);
 }
 
-bool run_load(db_ctx* ctx, QWidget* parent, const load_tab_dlg& dlg) {
+bool run_load(db_ctx* ctx, QWidget* parent, const load_tab_dlg& dlg, const reconnect_offer& reconnect) {
   const auto path = dlg.path();
   QString table = utf8_text(dlg.table_name());
   const bool bin = dlg.is_bin_mode();
   if (!bin && table.isEmpty()) table = QStringLiteral("ignored_table_name");
   if (path.size == 0) return false;
   const bool ok = sql_load_table(ctx, utf8_bytes(table), path, bin, dlg.is_client());
-  const QString text = bin ? window_texts::tr("load file '%1' to as table '%2' is %3!").arg(utf8_text(path), table, outcome_word(ok))
-                           : window_texts::tr("load file '%1' as table is %2!").arg(utf8_text(path), outcome_word(ok));
-  return outcome(parent, ok, window_texts::tr("load table result"), text, path);
+  const QString text = bin ? window_texts::tr("load file '%1' to as table '%2' is %3!").arg(utf8_text(path), table, word(ok))
+                           : window_texts::tr("load file '%1' as table is %2!").arg(utf8_text(path), word(ok));
+  return tell_transfer_outcome(parent, window_texts::tr("load table result"), text, ok, path, reconnect);
 }
 
 ruv::table_set load_changes(const load_tab_dlg& dlg) {
@@ -140,7 +144,7 @@ ruv::table_set load_changes(const load_tab_dlg& dlg) {
   return out;
 }
 
-bool run_backup(db_ctx* ctx, QWidget* parent, const save_tab_dlg& dlg) {
+bool run_backup(db_ctx* ctx, QWidget* parent, const save_tab_dlg& dlg, const reconnect_offer& reconnect) {
   const auto path = dlg.path();
   const bool client = dlg.is_client();
   if (client) {
@@ -150,15 +154,17 @@ bool run_backup(db_ctx* ctx, QWidget* parent, const save_tab_dlg& dlg) {
                      window_texts::tr("backup database to file '%1' is %2!").arg(utf8_text(path), outcome_word(false)), why);
   }
   const bool ok = sql_backup(ctx, path, dlg.is_bin_mode(), dlg.is_replace(), client);
-  return outcome(parent, ok, window_texts::tr("backup result(%1)").arg(side(client)),
-                 window_texts::tr("backup database to file '%1' is %2!").arg(utf8_text(path), outcome_word(ok)), path);
+  return tell_transfer_outcome(parent, window_texts::tr("backup result(%1)").arg(side(client)),
+                               window_texts::tr("backup database to file '%1' is %2!").arg(utf8_text(path), word(ok)), ok,
+                               path, reconnect);
 }
 
-bool run_restore(db_ctx* ctx, QWidget* parent, const load_tab_dlg& dlg) {
+bool run_restore(db_ctx* ctx, QWidget* parent, const load_tab_dlg& dlg, const reconnect_offer& reconnect) {
   const auto path = dlg.path();
   if (path.size == 0) return false;
   const bool client = dlg.is_client();
   const bool ok = sql_restore(ctx, path, dlg.is_bin_mode(), client);
-  return outcome(parent, ok, window_texts::tr("restore result(%1)").arg(side(client)),
-                 window_texts::tr("restore database frome file '%1' is %2!").arg(utf8_text(path), outcome_word(ok)), path);
+  return tell_transfer_outcome(parent, window_texts::tr("restore result(%1)").arg(side(client)),
+                               window_texts::tr("restore database frome file '%1' is %2!").arg(utf8_text(path), word(ok)),
+                               ok, path, reconnect);
 }

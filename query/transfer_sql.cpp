@@ -12,7 +12,9 @@
 #include "query/local_file.h"
 #include "query/sql_build.h"
 #include "query/sql_parse.h"
+#include "query/statement_fate.h"
 #include "query/wire.h"
+#include "ui_base/seams.h"
 
 using kk::u64;
 using kk::adt::string::string;
@@ -50,13 +52,25 @@ bool too_big(u64 size, u64 limit) {
   return false;
 }
 
-// The server gave no result: refused, unless the connection failed after the statement went
-// out (then nobody here knows what the server did).
+// The server gave no result: refused, unless the statement went out and the connection ended
+// before its answer (then nobody here knows what the server did), or it was never sent.
 bool exchange_failed() {
   const ruv::wire_status& w = ruv::wire_last();
-  const bool lost = w.outcome_unknown();
-  failed(lost ? transfer_fault::lost : transfer_fault::refused);
-  if (lost) last_failure.reason = w.reason;
+  switch (ruv::fate_of(false, w)) {
+    case ruv::statement_fate::outcome_unknown:
+      failed(transfer_fault::lost);
+      last_failure.reason = w.reason;
+      last_failure.cancelled = w.result == ruv::wire_result::cancelled;
+      break;
+    case ruv::statement_fate::not_sent:
+      failed(transfer_fault::not_sent);
+      last_failure.reason = ruv::wire_failure_text();
+      break;
+    case ruv::statement_fate::answered:
+    case ruv::statement_fate::refused:
+      failed(transfer_fault::refused);
+      break;
+  }
   return false;
 }
 
@@ -175,10 +189,15 @@ QString last_transfer_failure_text(const string& path) {
     case transfer_fault::refused:
       return {};
     case transfer_fault::lost:
+      if (f.cancelled)
+        return transfer_texts::tr("the wait for the server was cancelled after the transfer was sent, the connection is "
+                                  "closed; the server may have carried the transfer out");
       return f.reason.isEmpty()
                  ? transfer_texts::tr("the connection to the server was lost; the server may have carried the transfer out")
                  : transfer_texts::tr("the connection to the server was lost (%1); the server may have carried the transfer out")
                        .arg(f.reason);
+    case transfer_fault::not_sent:
+      return ruv::fate_line(ruv::statement_fate::not_sent, f.reason);
     case transfer_fault::read_failed:
       return transfer_texts::tr("the file '%1' could not be read: %2").arg(shown, system());
     case transfer_fault::empty_file:
@@ -199,6 +218,31 @@ QString last_transfer_failure_text(const string& path) {
 QString with_transfer_failure(const QString& text, bool ok, const string& path) {
   const QString why = ok ? QString() : last_transfer_failure_text(path);
   return why.isEmpty() ? text : text + QLatin1Char('\n') + why;
+}
+
+QString transfer_outcome_word(bool ok, const QString& successful, const QString& failed) {
+  if (ok) return successful;
+  return last_failure.fault == transfer_fault::lost ? transfer_texts::tr("of unknown outcome") : failed;
+}
+
+bool tell_transfer_outcome(QWidget* parent, const QString& title, const QString& text, bool ok, const string& path,
+                           const std::function<void()>& reconnect) {
+  const QString said = with_transfer_failure(text, ok, path);
+  if (ok || last_failure.fault != transfer_fault::lost) {
+    ruv::information(parent, title, said);
+    return ok;
+  }
+  // The box says how the connection ended as well: the connection's own notice stays quiet.
+  ruv::wire_end_told();
+  if (last_failure.cancelled || !reconnect || ruv::wire_connected()) {
+    ruv::information(parent, title, said);
+    return false;
+  }
+  // No is the default: a reconnect runs statements on the server again.
+  if (ruv::question(parent, title, said + QLatin1Char('\n') + QCoreApplication::translate("MainWindow", "reconnect now?"),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
+    reconnect();
+  return false;
 }
 
 u64 upload_limit(u64 head_size) {

@@ -7,16 +7,20 @@
 // only; callers word the messages.
 #include <QString>
 
+#include <functional>
+
 #include "adt/string.h"
 #include "adt/types.h"
 
 class db_ctx;
+class QWidget;
 
 // Why the last transfer builder returned false (GUI thread).
 enum class transfer_fault {
   none,          // it succeeded
   refused,       // the server answered with a failure
-  lost,          // the connection failed or the wait was ended: the outcome is unknown
+  lost,          // sent, then the connection failed or the wait was ended: the outcome is unknown
+  not_sent,      // no connection (or another exchange under way): nothing was sent
   read_failed,   // the local file could not be read (error)
   empty_file,    // the local file holds no byte: nothing was sent
   too_big,       // the local file (size) is larger than one statement can carry (limit)
@@ -29,7 +33,8 @@ struct transfer_failure {
   int error = 0;         // errno of read_failed and write_failed
   kk::u64 size = 0;      // too_big: the file's size in bytes
   kk::u64 limit = 0;     // too_big: the largest file the statement can carry
-  QString reason;        // lost: the system's or the protocol's words, may be empty
+  QString reason;        // lost: the system's or the protocol's words, may be empty; not_sent: why
+  bool cancelled = false;  // lost: the user ended the wait (the connection is closed)
 };
 const transfer_failure& last_transfer_failure();
 // The words for why the last transfer builder failed, path its local file: "" when the
@@ -38,6 +43,16 @@ QString last_transfer_failure_text(const kk::adt::string::string& path);
 // A transfer's outcome text, and when it failed, a line of why (last_transfer_failure_text)
 // if that is known.
 QString with_transfer_failure(const QString& text, bool ok, const kk::adt::string::string& path);
+
+// The outcome word of a transfer's box: successful or failed as the caller words them, and
+// "of unknown outcome" when the last builder's statement went out unanswered.
+QString transfer_outcome_word(bool ok, const QString& successful, const QString& failed);
+// A transfer's one box, text its outcome (with transfer_outcome_word): the line of why when it
+// failed and that is known, and when its statement went out and the connection ended, how it
+// ended (cancelled, or lost with its reason); a lost one offers the reconnect when one is given
+// (No is the default). The connection's own notice of that end stays quiet. Returns ok.
+bool tell_transfer_outcome(QWidget* parent, const QString& title, const QString& text, bool ok,
+                           const kk::adt::string::string& path, const std::function<void()>& reconnect);
 
 // The largest local file whose escapes fit in one statement after a head of that many bytes
 // (a statement's length is a 32-bit count: four escape bytes per file byte).

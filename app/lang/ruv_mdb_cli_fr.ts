@@ -1404,6 +1404,14 @@ reload the table to see what the server holds (the edits not applied are dropped
         <translation>La table «&#xa0;%1&#xa0;» a été modifiée sur le serveur après le chargement de ces lignes&#xa0;: la ligne de cette cellule n’y est peut-être plus.
 Recharger la table pour voir ce que le serveur détient (les modifications non appliquées sont abandonnées)&#xa0;? Non écrit quand même la valeur.</translation>
     </message>
+    <message>
+        <source>the wait for the server was cancelled after the edits of table &apos;%1&apos; were sent: the server may have applied them. the edits are kept; the next apply asks first.</source>
+        <translation>L’attente du serveur a été annulée après l’envoi des modifications de la table « %1 » : le serveur les a peut-être appliquées. Les modifications sont conservées ; la prochaine application demandera d’abord.</translation>
+    </message>
+    <message>
+        <source>apply the edits of table &apos;%1&apos;: nothing was sent, the edits are kept.</source>
+        <translation>Application des modifications de la table « %1 » : rien n’a été envoyé, les modifications sont conservées.</translation>
+    </message>
 </context>
 <context>
     <name>db_ctx</name>
@@ -2430,6 +2438,14 @@ Recharger la table pour voir ce que le serveur détient (les modifications non a
     <message>
         <source>the file &apos;%1&apos; already exists and the replace mode is off</source>
         <translation>Le fichier «&#xa0;%1&#xa0;» existe déjà et le mode écrasement n’est pas coché</translation>
+    </message>
+    <message>
+        <source>the wait for the server was cancelled after the transfer was sent, the connection is closed; the server may have carried the transfer out</source>
+        <translation>l’attente du serveur a été annulée après l’envoi du transfert, la connexion est fermée ; le serveur a peut-être effectué le transfert</translation>
+    </message>
+    <message>
+        <source>of unknown outcome</source>
+        <translation>d’issue inconnue</translation>
     </message>
 </context>
 <context>

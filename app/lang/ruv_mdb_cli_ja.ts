@@ -1404,6 +1404,14 @@ reload the table to see what the server holds (the edits not applied are dropped
         <translation>これらの行の読み込み後にサーバー上のテーブル「%1」が変更されました: このセルの行はもう存在しない可能性があります。
 テーブルを再読み込みしてサーバーの内容を確認しますか（適用されていない編集は破棄されます）？「いいえ」を選ぶと、それでも値を書き込みます。</translation>
     </message>
+    <message>
+        <source>the wait for the server was cancelled after the edits of table &apos;%1&apos; were sent: the server may have applied them. the edits are kept; the next apply asks first.</source>
+        <translation>テーブル「%1」の編集を送信した後にサーバーの待機が取り消されました。サーバーが適用した可能性があります。編集は保持され、次の適用では先に確認します。</translation>
+    </message>
+    <message>
+        <source>apply the edits of table &apos;%1&apos;: nothing was sent, the edits are kept.</source>
+        <translation>テーブル「%1」の編集の適用：何も送信されていません。編集は保持されます。</translation>
+    </message>
 </context>
 <context>
     <name>db_ctx</name>
@@ -2430,6 +2438,14 @@ reload the table to see what the server holds (the edits not applied are dropped
     <message>
         <source>the file &apos;%1&apos; already exists and the replace mode is off</source>
         <translation>ファイル「%1」は既に存在し、上書きモードがオフです</translation>
+    </message>
+    <message>
+        <source>the wait for the server was cancelled after the transfer was sent, the connection is closed; the server may have carried the transfer out</source>
+        <translation>転送の送信後にサーバーの待機が取り消され、接続は閉じられました。サーバーが転送を実行した可能性があります</translation>
+    </message>
+    <message>
+        <source>of unknown outcome</source>
+        <translation>結果不明</translation>
     </message>
 </context>
 <context>

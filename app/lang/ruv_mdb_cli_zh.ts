@@ -1404,6 +1404,14 @@ reload the table to see what the server holds (the edits not applied are dropped
         <translation>加载这些行之后，服务器上的表“%1”已被更改：此单元格所在的行可能已不存在。
 重新加载该表以查看服务器中的内容（未应用的编辑将被丢弃）？选择“否”则仍然写入该值。</translation>
     </message>
+    <message>
+        <source>the wait for the server was cancelled after the edits of table &apos;%1&apos; were sent: the server may have applied them. the edits are kept; the next apply asks first.</source>
+        <translation>表“%1”的修改发送后对服务器的等待已取消：服务器可能已应用这些修改。修改已保留；下次应用前会先询问。</translation>
+    </message>
+    <message>
+        <source>apply the edits of table &apos;%1&apos;: nothing was sent, the edits are kept.</source>
+        <translation>应用表“%1”的修改：未发送任何内容，修改已保留。</translation>
+    </message>
 </context>
 <context>
     <name>db_ctx</name>
@@ -2430,6 +2438,14 @@ reload the table to see what the server holds (the edits not applied are dropped
     <message>
         <source>the file &apos;%1&apos; already exists and the replace mode is off</source>
         <translation>文件“%1”已存在，且未开启覆盖模式</translation>
+    </message>
+    <message>
+        <source>the wait for the server was cancelled after the transfer was sent, the connection is closed; the server may have carried the transfer out</source>
+        <translation>传输发送后对服务器的等待已取消，连接已关闭；服务器可能已执行该传输</translation>
+    </message>
+    <message>
+        <source>of unknown outcome</source>
+        <translation>结果未知</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,10 @@
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -12,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <chrono>
@@ -362,7 +366,10 @@ class main_window_wire_test : public QObject {
         "apply result | the connection to the server was lost after the edits of table 't' were sent: the server "
         "may have applied them. the edits are kept; the next apply asks first.\n";
     if (cancel) {
-      QCOMPARE(f.boxes(), QStringList{edits + "the wait for the server was cancelled, the connection is closed."});
+      QCOMPARE(f.boxes(), QStringList{"apply result | the wait for the server was cancelled after the edits of table "
+                                      "'t' were sent: the server may have applied them. the edits are kept; the next "
+                                      "apply asks first.\nthe wait for the server was cancelled, the connection is "
+                                      "closed."});
       QCOMPARE(f.prompt.boxes[0].buttons, QMessageBox::Ok);
     } else {
       const QString lost = QStringLiteral("the connection to 127.0.0.1:%1 was lost: the server closed the connection")
@@ -376,6 +383,91 @@ class main_window_wire_test : public QObject {
     }
     QVERIFY(view->has_pending_edits());
     QVERIFY(view->model()->outcome_unknown());
+  }
+
+  // An Apply with no connection (after a cancelled wait, as the user meets it) sends nothing
+  // and says so: the box names the missing connection and keeps the edits.
+  void an_apply_with_no_connection_says_so() {
+    fixture f;
+    QVERIFY(f.srv.connected);
+    data_view* view = f.view_with_an_edit();
+    QVERIFY(view);
+    f.stall_next();
+    ruv::test::once([] { return wait_dialog() != nullptr; }, [] { QTest::keyClick(wait_dialog(), Qt::Key_Escape); });
+    QVERIFY(!ruv::wire_exec("select 1;", 9));
+    QVERIFY(!ruv::wire_connected());
+    const size_t sent = f.srv.statements().size();
+    QTest::qWait(400);  // the cancel's own notice
+    f.prompt.boxes.clear();
+    view->apply(false);
+    QCOMPARE(f.boxes(), QStringList{"apply result | apply the edits of table 't': nothing was sent, the edits are "
+                                    "kept.\nthere is no connection to the server."});
+    QCOMPARE(f.srv.statements().size(), sent);
+    QVERIFY(view->has_pending_edits());
+    QVERIFY(!view->model()->outcome_unknown());
+    QVERIFY(f.w->form()->textEdit->toPlainText().contains("result: not sent\nnot sent: there is no connection to the server."));
+  }
+
+  // A client load whose answer is waited for at a Cancel, or whose connection is lost before
+  // its answer: one box, that says the load may have been carried out and how the connection
+  // ended (a lost one offers the reconnect, No by default); the connection's own notice says
+  // nothing more. The log's entry of the load says its outcome is unknown.
+  void a_cancelled_or_lost_load_gives_one_box_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("escape") << true << false;
+    QTest::newRow("lost, no") << false << false;
+    QTest::newRow("lost, reconnect") << false << true;
+  }
+  void a_cancelled_or_lost_load_gives_one_box() {
+    QFETCH(bool, cancel);
+    QFETCH(bool, yes);
+    fixture f;
+    QVERIFY(f.srv.connected);
+    f.open();
+    const QString local = QDir(f.dir.path()).filePath("t.bin");
+    {
+      QFile file(local);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("bytes");
+    }
+    f.dialogs.steps.push_back([&](QDialog& d) {
+      ruv::test::child<QLineEdit>(&d, "tab_le")->setText("t2");
+      f.prompt.answers.push_back(QMessageBox::Yes);  // the client mode's warning
+      QTest::keyClick(ruv::test::child<QGroupBox>(&d, "c_gb"), Qt::Key_Space);
+      f.prompt.files.push_back({local});
+      ruv::test::child<QToolButton>(&d, "path_tb")->click();
+      d.accept();
+    });
+    if (cancel) {
+      f.stall_next();
+      ruv::test::once([] { return wait_dialog() != nullptr; }, [] { QTest::keyClick(wait_dialog(), Qt::Key_Escape); });
+    } else {
+      f.srv.peer.push_reply(peer::send_and_close({}));
+    }
+    if (yes) f.prompt.answers.push_back(QMessageBox::Yes);  // after the client mode's warning: the reconnect
+    f.trigger("load_tab_act");
+    QVERIFY(!f.prompt.boxes.empty());
+    f.prompt.boxes.erase(f.prompt.boxes.begin());  // the client mode's warning
+    QTest::qWait(400);  // the connection's notice would come by now
+    const QString load = "load table result | load file '" + local + "' to as table 't2' is of unknown outcome!\n";
+    if (cancel) {
+      QCOMPARE(f.boxes(), QStringList{load + "the wait for the server was cancelled after the transfer was sent, the "
+                                             "connection is closed; the server may have carried the transfer out"});
+      QCOMPARE(f.prompt.boxes[0].buttons, QMessageBox::Ok);
+    } else {
+      QStringList want{load + "the connection to the server was lost (the server closed the connection); the server "
+                              "may have carried the transfer out\nreconnect now?"};
+      if (yes) want << "reconnect information | reconnect sussesful!";
+      QCOMPARE(f.boxes(), want);
+      QCOMPARE(f.prompt.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+      QCOMPARE(f.prompt.boxes[0].default_button, QMessageBox::No);
+    }
+    QCOMPARE(ruv::wire_connected(), yes);
+    const QString log = f.w->form()->textEdit->toPlainText();
+    QVERIFY2(log.contains("result: outcome unknown\nsent, outcome unknown: the server may have carried it out; "),
+             qPrintable(log));
+    QVERIFY2(!log.contains("failed"), qPrintable(log));
   }
 };
 

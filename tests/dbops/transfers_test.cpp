@@ -26,6 +26,8 @@
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/child.h"
 #include "tests/peer/fault_proxy.h"
+#include "tests/support/wait_dialog.h"
+#include "tests/support/waits.h"
 #include "query/wire.h"
 
 using namespace dbops_test;
@@ -91,6 +93,8 @@ class transfers_test : public QObject {
   void client_uploads_refused_say_why_data();
   void client_uploads_refused_say_why();
   void a_transfer_whose_answer_was_lost_says_so();
+  void a_cancelled_or_unsent_transfer_says_what_became_of_it_data();
+  void a_cancelled_or_unsent_transfer_says_what_became_of_it();
 };
 
 void transfers_test::export_server_with_replace() {
@@ -488,7 +492,7 @@ void transfers_test::client_uploads_refused_say_why() {
 }
 
 // The statement went out and the connection failed before its answer: not "refused", and the
-// server may have done it.
+// server may have done it; the box offers the reconnect it is given (No by default).
 void transfers_test::a_transfer_whose_answer_was_lost_says_so() {
   fixture f;
   peer::fault_proxy proxy(f.srv.peer.port());
@@ -501,15 +505,77 @@ void transfers_test::a_transfer_whose_answer_was_lost_says_so() {
   prepare_import(dlg, "t");
   f.go_client(&dlg, path);
   f.srv.ok();
-  QVERIFY(!run_import(&f.ctx, &f.parent, "t", dlg));
+  int reconnects = 0;
+  QVERIFY(!run_import(&f.ctx, &f.parent, "t", dlg, [&] { ++reconnects; }));
   QCOMPARE(proxy.counts().cuts, size_t(1));
   const QStringList lines = f.prompt.last_text().split('\n');
-  QCOMPARE(lines.size(), 2);
-  QVERIFY2(lines[0].endsWith(" is failed!"), qPrintable(lines[0]));
+  QCOMPARE(lines.size(), 3);
+  QCOMPARE(lines[0], "import file '" + path + "' to table 't' is of unknown outcome!");
   QVERIFY2(lines[1].startsWith("the connection to the server was lost (") &&
                lines[1].endsWith("); the server may have carried the transfer out"),
            qPrintable(lines[1]));
+  QCOMPARE(lines[2], QStringLiteral("reconnect now?"));
+  QCOMPARE(f.prompt.boxes.back().default_button, QMessageBox::No);
+  QCOMPARE(reconnects, 0);
   QCOMPARE(last_transfer_failure().fault, transfer_fault::lost);
+  QVERIFY(ruv::wire_end_was_told());
+}
+
+// A transfer waited for at a Cancel after its statement went out may have been carried out; one
+// that was never sent (no connection) says so. Either way one box, and the log's entry agrees.
+void transfers_test::a_cancelled_or_unsent_transfer_says_what_became_of_it_data() {
+  QTest::addColumn<bool>("connected");
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<QString>("entry");
+  QTest::newRow("cancelled in flight")
+      << true
+      << "restore result(Client) | restore database frome file '%1' is of unknown outcome!\nthe wait for the server "
+         "was cancelled after the transfer was sent, the connection is closed; the server may have carried the "
+         "transfer out"
+      << "result: outcome unknown\nsent, outcome unknown: the server may have carried it out; the wait for the "
+         "server was cancelled, the connection is closed.";
+  QTest::newRow("no connection")
+      << false
+      << "restore result(Client) | restore database frome file '%1' is failed!\nnot sent: there is no connection to "
+         "the server."
+      << "result: not sent\nnot sent: there is no connection to the server.";
+}
+void transfers_test::a_cancelled_or_unsent_transfer_says_what_became_of_it() {
+  QFETCH(bool, connected);
+  QFETCH(QString, box);
+  QFETCH(QString, entry);
+  ruv::test::hold held;  // outlives the server, whose thread waits on it
+  fixture f;
+  QTextEdit log;
+  db_ctx ctx(kk::adt::string_from_cstr("ruv_mdb"), &log);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("db.rbk");
+  write(path, "ab\n");
+  load_tab_dlg dlg;
+  prepare_restore(dlg);
+  f.go_client(&dlg, path);
+  if (connected) {
+    peer::reply_plan stalled;
+    stalled.produce = [&held](char*, size_t) -> size_t {
+      held.wait();
+      return 0;
+    };
+    f.srv.peer.push_reply(stalled);
+    ruv::test::once([&] { return f.srv.statements().size() >= 1; }, [] { ruv::wire_cancel(); });
+  } else {
+    ruv::wire_exit();
+  }
+  const size_t boxes_before = f.prompt.boxes.size();
+  int reconnects = 0;
+  QVERIFY(!run_restore(&ctx, &f.parent, dlg, [&] { ++reconnects; }));
+  held.release();
+  QCOMPARE(f.prompt.boxes.size(), boxes_before + 1);
+  QCOMPARE(f.box(), box.arg(path));
+  QCOMPARE(f.prompt.boxes.back().buttons, QMessageBox::Ok);
+  QCOMPARE(reconnects, 0);
+  QCOMPARE(f.srv.statements().size(), connected ? 1 : 0);
+  QVERIFY2(log.toPlainText().contains(entry), qPrintable(log.toPlainText()));
+  QVERIFY(!ruv::wire_connected());
 }
 
 QTEST_MAIN(transfers_test)

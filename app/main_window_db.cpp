@@ -213,7 +213,8 @@ void MainWindow::reload_table_views(const ruv::table_set& tables) {
 }
 
 void MainWindow::open_field_page(col_info_mode mode, const QString& table, const QString& field) {
-  col_info* page = open_field_editor(ctx, ui->tabWidget, mode, table, field);
+  col_info* page = open_field_editor(ctx, ui->tabWidget, mode, table, field,
+                                     [this](const QString& name) { return catalogue_has(catalogue, name); });
   if (!page) return;  // the tab was open already and is in front now
   connect(page, &col_info::accepted, this, &MainWindow::tab_accepted);
   connect(page, &col_info::rejected, this, &MainWindow::tab_rejected);

@@ -18,6 +18,7 @@
 #include "ui_base/sys_config.h"
 #include "dataview/data_view.h"
 #include "dataview/search_tab_dlg.h"  // data_view.h holds a QPointer to it
+#include "dbops/col_info.h"
 #include "editor/editor.h"
 #include "script_tab/sql_script_editor.h"
 #include "editor/text_doc.h"
@@ -385,6 +386,13 @@ void MainWindow::close_files_except(bool) {
   });
 }
 
+// A page whose work lives only in it until it is applied: a data view's edits, a table design.
+static bool holds_unapplied_work(QWidget* page) {
+  if (auto* view = qobject_cast<data_view*>(page)) return view->has_pending_edits();
+  if (auto* design = qobject_cast<col_info*>(page)) return design->has_unapplied_design();
+  return false;
+}
+
 void MainWindow::close_tab(int index) {
   slot_guard("close_tab", [&] {
     QWidget* page = ui->tabWidget->widget(index);
@@ -394,9 +402,8 @@ void MainWindow::close_tab(int index) {
       close_file(true);
       return;
     }
-    // A data tab's edits not applied yet go only when the user says so.
-    auto* view = qobject_cast<data_view*>(page);
-    if (view && view->has_pending_edits() &&
+    // A data tab's edits or a table design not applied yet go only when the user says so.
+    if (holds_unapplied_work(page) &&
         ruv::warning(this, tr("edits not applied"),
                       tr("the tab '%1' has edits not applied to the server, close it and lose them?")
                           .arg(ui->tabWidget->tabText(index)),
@@ -412,8 +419,7 @@ void MainWindow::close_tab(int index) {
 QStringList MainWindow::unapplied_tabs() const {
   QStringList out;
   for (int i = 0; i < ui->tabWidget->count(); ++i) {
-    auto* view = qobject_cast<data_view*>(ui->tabWidget->widget(i));
-    if (view && view->has_pending_edits()) out << ui->tabWidget->tabText(i);
+    if (holds_unapplied_work(ui->tabWidget->widget(i))) out << ui->tabWidget->tabText(i);
   }
   return out;
 }

@@ -1,6 +1,9 @@
 #include "dbops/col_info.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <algorithm>
+#include <iterator>
 #include <QTableWidgetItem>
 
 #include "ui_base/seams.h"
@@ -64,7 +67,17 @@ void col_info::set_table(const string& table, const string& field, const text_li
       add(false);
       break;
   }
+  opened = design();
 }
+
+QStringList col_info::design() const {
+  QStringList out{ui->table_le->text()};
+  for (int r = 0; r < ui->tableWidget->rowCount(); ++r)
+    for (int c = 0; c < 3; ++c) out << cell(r, c);
+  return out;
+}
+
+bool col_info::has_unapplied_design() const { return mode != col_info_mode::view_fields && design() != opened; }
 
 void col_info::set_row(int row, const QString& name, const QString& type, const QString& repeat,
                        bool name_editable) {
@@ -134,7 +147,17 @@ void col_info::del(bool) {
   ui->tableWidget->removeRow(row);
 }
 
-void col_info::cancel(bool) { emit rejected(); }
+void col_info::cancel(bool) {
+  slot_guard("cancel", [&] {
+    // A design typed in goes only when the user says so; Enter and Escape keep it.
+    if (has_unapplied_design() &&
+        ruv::question(this, tr("cancel design"),
+                      tr("the table design of '%1' is not applied yet. close and drop it?").arg(ui->table_le->text()),
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+      return;
+    emit rejected();
+  });
+}
 
 void col_info::cellDoubleClicked(int r, int c) {
   slot_guard("cellDoubleClicked", [&] {
@@ -176,7 +199,7 @@ void col_info::currentCellChanged(int, int, int previousRow, int previousColumn)
   });
 }
 
-QString col_info::name_refusal(int first, int last) {
+QString col_info::row_refusal(int first, int last, bool types) {
   QTableWidget* grid = ui->tableWidget;
   const int rows = grid->rowCount();
   for (int r = first; r < last; ++r) {
@@ -190,6 +213,10 @@ QString col_info::name_refusal(int first, int last) {
           why = tr("field name '%1' is used twice").arg(name);
       }
     }
+    const QString type = cell(r, 1);
+    if (why.isEmpty() && types &&
+        std::none_of(std::begin(type_names), std::end(type_names), [&](const char* t) { return type == QLatin1String(t); }))
+      why = tr("field '%1' has no type").arg(name);
     if (!why.isEmpty()) {
       // The row to mend is current and has the focus: F2 or typing edits its name.
       grid->setCurrentCell(r, 0);
@@ -232,7 +259,10 @@ void col_info::apply(bool) {
 void col_info::apply_create() {
   const QString table = ui->table_le->text();
   const int rows = ui->tableWidget->rowCount();
-  const QString why = table.isEmpty() ? tr("the table has no name") : name_refusal(0, rows);
+  const bool taken = !table.isEmpty() && table_exists && table_exists(table);
+  const QString why = table.isEmpty() ? tr("the table has no name")
+                      : taken         ? tr("a table named '%1' is already in the database").arg(table)
+                                      : row_refusal(0, rows, true);
   bool ok = false;
   if (why.isEmpty()) {
     text_list names, types, repeats;
@@ -242,8 +272,9 @@ void col_info::apply_create() {
       repeats.push_back(utf8_bytes(cell(r, 2)));
     }
     ok = sql_create_table(ctx, utf8_bytes(table), names, types, repeats);
-  } else if (table.isEmpty()) {
+  } else if (table.isEmpty() || taken) {
     ui->table_le->setFocus(Qt::OtherFocusReason);
+    ui->table_le->selectAll();
   }
   ruv::information(this, tr("create table result"),
                    with_reason(tr("create table '%1' is %2!").arg(table, outcome(ok)), why));
@@ -255,7 +286,7 @@ void col_info::apply_add() {
   const string table = utf8_bytes(ui->table_le->text());
   const int rows = grid->rowCount();
   const int first = static_cast<int>(existing_rows);
-  const QString why = name_refusal(first, rows);
+  const QString why = row_refusal(first, rows, true);
   if (!why.isEmpty()) {
     ruv::information(this, tr("create field result"),
                      with_reason(tr("create field '%1' is %2!").arg(cell(grid->currentRow(), 0), outcome(false)), why));
@@ -303,7 +334,7 @@ void col_info::apply_rename() {
   const QString old_name = utf8_text(field_name);
   const QString new_name = cell(row, 0);
   bool ok = false, changed = false;
-  const QString why = row < rows ? name_refusal(row, row + 1) : QString();
+  const QString why = row < rows ? row_refusal(row, row + 1, false) : QString();
   if (row < rows && why.isEmpty()) {
     ok = sql_alter_rename(ctx, utf8_bytes(ui->table_le->text()), field_name, utf8_bytes(new_name));
     changed = statement_may_have_changed(ok);

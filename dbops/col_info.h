@@ -3,6 +3,7 @@
 // turns the rows into schema statements through the execution context; the main window
 // closes the page on accepted() (after a successful apply) or rejected() (cancel).
 #include <QWidget>
+#include <functional>
 
 #include "adt/list.h"
 #include "adt/string.h"
@@ -36,6 +37,13 @@ class col_info : public QWidget {
   void set_table(const kk::adt::string::string& table, const kk::adt::string::string& field, const text_list& names,
                  const text_list& types, const text_list& repeats, col_info_mode mode);
 
+  // Whether the database holds a table of that name (the tree's last reading): a create over
+  // one is refused before anything is sent.
+  void set_table_lookup(std::function<bool(const QString&)> exists) { table_exists = std::move(exists); }
+  // The page holds a design the server does not have yet: its table name or rows differ from
+  // what set_table gave them. Closing it loses that work.
+  bool has_unapplied_design() const;
+
   col_info_mode current_mode() const { return mode; }
   kk::u64 existing_row_count() const { return existing_rows; }
 
@@ -62,8 +70,11 @@ class col_info : public QWidget {
   bool row_open(int row) const;  // a row whose type and repeat may be chosen
   // Why rows [first, last) cannot be sent, checked before anything is: the first of them
   // whose name is empty or repeats another row's name (a repeat inside the range counts at its
-  // second row) is named and selected. "" when they may be sent.
-  QString name_refusal(int first, int last);
+  // second row), or, with `types`, whose type is none of the column types, is named and
+  // selected. "" when they may be sent.
+  QString row_refusal(int first, int last, bool types);
+  // The table name and every row's texts, to tell a changed design from the one opened.
+  QStringList design() const;
   void apply_create();
   void apply_add();
   void apply_modify();
@@ -74,4 +85,6 @@ class col_info : public QWidget {
   kk::u64 existing_rows = 0;
   col_info_mode mode = col_info_mode::view_fields;
   db_ctx* ctx;
+  std::function<bool(const QString&)> table_exists;
+  QStringList opened;  // design() as set_table left it
 };

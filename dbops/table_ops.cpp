@@ -74,11 +74,18 @@ QString field_editor_title(col_info_mode mode, const QString& table, const QStri
 
 QString data_view_title(const QString& table) { return window_texts::tr("data of table: %1").arg(table); }
 
-col_info* make_field_editor(db_ctx* ctx, col_info_mode mode, const QString& table, const QString& field) {
+col_info* make_field_editor(db_ctx* ctx, col_info_mode mode, const QString& table, const QString& field,
+                            const table_lookup& table_exists) {
   auto* page = new col_info(ctx);
+  page->set_table_lookup(table_exists);
   col_info::text_list names, types, repeats;
   if (mode == col_info_mode::create_table) {
-    page->set_table(kk::adt::string_from_cstr("tab1"), {}, names, types, repeats, mode);
+    QString name;
+    for (kk::u64 n = 1;; ++n) {
+      name = QStringLiteral("tab") + QString::number(n);
+      if (!table_exists || !table_exists(name)) break;
+    }
+    page->set_table(utf8_bytes(name), {}, names, types, repeats, mode);
     return page;
   }
   sql_fields_of(ctx, utf8_bytes(table), names, types, repeats);
@@ -88,7 +95,7 @@ col_info* make_field_editor(db_ctx* ctx, col_info_mode mode, const QString& tabl
 }
 
 col_info* open_field_editor(db_ctx* ctx, QTabWidget* tabs, col_info_mode mode, const QString& table,
-                            const QString& field) {
+                            const QString& field, const table_lookup& table_exists) {
   const QString title = field_editor_title(mode, table, field);
   if (mode != col_info_mode::create_table) {
     const int at = tab_with_title(tabs, title);
@@ -97,7 +104,7 @@ col_info* open_field_editor(db_ctx* ctx, QTabWidget* tabs, col_info_mode mode, c
       return nullptr;
     }
   }
-  col_info* page = make_field_editor(ctx, mode, table, field);
+  col_info* page = make_field_editor(ctx, mode, table, field, table_exists);
   add_table_page(tabs, page, title);
   return page;
 }

@@ -3,6 +3,7 @@
 // destructive operations ask first, run their statement and show the outcome; the field
 // editor pages are made filled for their table and field.
 #include <QString>
+#include <functional>
 
 #include "dbops/col_info.h"
 #include "query/changed_tables.h"
@@ -33,14 +34,20 @@ QString field_editor_title(col_info_mode mode, const QString& table, const QStri
 // "data of table: T".
 QString data_view_title(const QString& table);
 
+// Whether the database holds a table of that name, as the caller knows it.
+using table_lookup = std::function<bool(const QString&)>;
+
 // A field editor page without a parent, filled for its mode: create_table starts with the
-// table name "tab1" and one row; the others read the table's fields from the server (no
-// rows when that fails). Every page but a new table's carries its table (set_page_table).
-col_info* make_field_editor(db_ctx* ctx, col_info_mode mode, const QString& table, const QString& field);
+// first of the table names "tab1", "tab2", ... that table_exists does not know, and one row;
+// the others read the table's fields from the server (no rows when that fails). Every page
+// but a new table's carries its table (set_page_table). The page refuses a create over a
+// table that table_exists knows.
+col_info* make_field_editor(db_ctx* ctx, col_info_mode mode, const QString& table, const QString& field,
+                            const table_lookup& table_exists = {});
 
 // The tree's field editor actions: a tab with the same title is brought to the front (never
 // for a new table, whose tabs are all "new table"); else a page is made, filled and added as
 // the current last tab. The new page, for the caller to connect its accepted() and
 // rejected(); null when an existing tab was shown.
 col_info* open_field_editor(db_ctx* ctx, QTabWidget* tabs, col_info_mode mode, const QString& table,
-                            const QString& field);
+                            const QString& field, const table_lookup& table_exists = {});

@@ -933,6 +933,22 @@ Fermer quand même et les perdre&#xa0;?</translation>
         <source>the table has no name</source>
         <translation>la table n’a pas de nom</translation>
     </message>
+    <message>
+        <source>field &apos;%1&apos; has no type</source>
+        <translation>le champ «&#xa0;%1&#xa0;» n’a pas de type</translation>
+    </message>
+    <message>
+        <source>a table named &apos;%1&apos; is already in the database</source>
+        <translation>une table nommée «&#xa0;%1&#xa0;» existe déjà dans la base</translation>
+    </message>
+    <message>
+        <source>cancel design</source>
+        <translation>abandonner la conception</translation>
+    </message>
+    <message>
+        <source>the table design of &apos;%1&apos; is not applied yet. close and drop it?</source>
+        <translation>la conception de la table «&#xa0;%1&#xa0;» n’est pas encore appliquée. la fermer et l’abandonner&#xa0;?</translation>
+    </message>
 </context>
 <context>
     <name>data_view</name>

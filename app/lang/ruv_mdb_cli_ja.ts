@@ -933,6 +933,22 @@ close anyway and lose them?</source>
         <source>the table has no name</source>
         <translation>テーブルに名前がありません</translation>
     </message>
+    <message>
+        <source>field &apos;%1&apos; has no type</source>
+        <translation>フィールド「%1」に型がありません</translation>
+    </message>
+    <message>
+        <source>a table named &apos;%1&apos; is already in the database</source>
+        <translation>「%1」という名前のテーブルはすでにデータベースにあります</translation>
+    </message>
+    <message>
+        <source>cancel design</source>
+        <translation>設計の取り消し</translation>
+    </message>
+    <message>
+        <source>the table design of &apos;%1&apos; is not applied yet. close and drop it?</source>
+        <translation>テーブル「%1」の設計はまだ適用されていません。閉じて破棄しますか？</translation>
+    </message>
 </context>
 <context>
     <name>data_view</name>

@@ -933,6 +933,22 @@ close anyway and lose them?</source>
         <source>the table has no name</source>
         <translation>表没有名称</translation>
     </message>
+    <message>
+        <source>field &apos;%1&apos; has no type</source>
+        <translation>字段“%1”没有类型</translation>
+    </message>
+    <message>
+        <source>a table named &apos;%1&apos; is already in the database</source>
+        <translation>数据库中已有名为“%1”的表</translation>
+    </message>
+    <message>
+        <source>cancel design</source>
+        <translation>取消设计</translation>
+    </message>
+    <message>
+        <source>the table design of &apos;%1&apos; is not applied yet. close and drop it?</source>
+        <translation>表“%1”的设计尚未应用。关闭并放弃它吗？</translation>
+    </message>
 </context>
 <context>
     <name>data_view</name>

@@ -193,6 +193,7 @@ class main_window_db_test : public QObject {
   void destructive_operations_data();
   void destructive_operations();
   void field_editor_pages_open_once_and_close_by_sender();
+  void a_table_design_is_work();
   void add_fields_retries_only_what_failed();
   void modify_rename_and_new_table();
   void script_file_runs();
@@ -815,6 +816,77 @@ void main_window_db_test::field_editor_pages_open_once_and_close_by_sender() {
   QCOMPARE(f.titles(), (QStringList{"modify field 'a' of table: t", "new table", "new table"}));
   QCOMPARE(f.refreshes(), 1);
   QCOMPARE(f.db.table("t")->fields[1].type, ftype::i64);
+}
+
+// A new table's design typed in is asked about before its tab or the window closes (the safe
+// answer keeps it); the name proposed is one no table has; a name taken is refused before
+// anything is sent.
+void main_window_db_test::a_table_design_is_work() {
+  fixture f;
+  QVERIFY(f.db.create_table("tab1", fields({"a"})));
+  f.open();
+  f.w->show();
+  f.trigger("create_table_act");
+  QWidget* page = f.tabs()->currentWidget();
+  auto* name = child<QLineEdit>(page, "table_le");
+  QCOMPARE(name->text(), QString("tab2"));
+  // Untouched, it holds nothing to lose.
+  emit f.tabs()->tabCloseRequested(f.tabs()->indexOf(page));
+  QVERIFY(f.titles().isEmpty());
+  QVERIFY(f.prompt.boxes.empty());
+
+  f.trigger("create_table_act");
+  page = f.tabs()->currentWidget();
+  name = child<QLineEdit>(page, "table_le");
+  child<QPushButton>(page, "add_btn")->click();
+  child<QTableWidget>(page, "tableWidget")->item(1, 0)->setText("age");
+  const QString close_tab = "edits not applied | the tab 'new table' has edits not applied to the server, close it and lose them?";
+  const QString quit = "edits not applied | these tabs have edits not applied to the server:\nnew table\nclose anyway and lose them?";
+  const QString cancel = "cancel design | the table design of 'tab2' is not applied yet. close and drop it?";
+  struct way {
+    std::function<void()> act;
+    QMessageBox::StandardButton keep;  // NoButton: Enter, the default
+    QString box;
+  };
+  const way ways[] = {
+      {[&] { emit f.tabs()->tabCloseRequested(0); }, QMessageBox::No, close_tab},
+      {[&] { emit f.tabs()->tabCloseRequested(0); }, QMessageBox::Escape, close_tab},
+      {[&] { emit f.tabs()->tabCloseRequested(0); }, QMessageBox::NoButton, close_tab},
+      {[&] { f.trigger("quit_act"); }, QMessageBox::NoButton, quit},
+      {[&] { f.w->close(); }, QMessageBox::Cancel, quit},
+      {[&] { child<QPushButton>(page, "cancel_btn")->click(); }, QMessageBox::NoButton, cancel},
+      {[&] { child<QPushButton>(page, "cancel_btn")->click(); }, QMessageBox::No, cancel},
+  };
+  for (const way& w : ways) {
+    f.since_now();
+    if (w.keep != QMessageBox::NoButton) f.prompt.answers = {w.keep};
+    w.act();
+    QCOMPARE(f.boxes(), QStringList{w.box});
+    QVERIFY(f.prompt.boxes[0].default_button == QMessageBox::No || f.prompt.boxes[0].default_button == QMessageBox::Cancel);
+    QCOMPARE(f.titles(), QStringList{"new table"});
+    QVERIFY(f.w->isVisible());
+  }
+
+  // A taken name is refused with its reason, before anything is sent.
+  f.since_now();
+  name->setText("tab1");
+  child<QPushButton>(page, "apply_btn")->click();
+  QCOMPARE(f.boxes(), QStringList{"create table result | create table 'tab1' is failed!\na table named 'tab1' is "
+                                  "already in the database"});
+  QCOMPARE(f.srv.statements().size(), f.mark);
+  QCOMPARE(f.titles(), QStringList{"new table"});
+
+  // Created: the tab goes unasked, and the next design proposes the next free name.
+  f.since_now();
+  name->setText("tab2");
+  child<QPushButton>(page, "apply_btn")->click();
+  QCOMPARE(f.sent(), QStringList{"create table tab2 ( f1 u32( true ), age u32( true ) );"});
+  QVERIFY(f.titles().isEmpty());
+  f.trigger("create_table_act");
+  QCOMPARE(child<QLineEdit>(f.tabs()->currentWidget(), "table_le")->text(), QString("tab3"));
+  f.since_now();
+  QVERIFY(f.w->close());
+  QVERIFY(f.prompt.boxes.empty());
 }
 
 void main_window_db_test::add_fields_retries_only_what_failed() {

@@ -130,7 +130,7 @@ void col_info_test::modes_decide_what_is_editable() {
 
 void col_info_test::create_table_scenarios_data() {
   QTest::addColumn<QString>("table");
-  QTest::addColumn<QStringList>("names");  // typed over the added rows; "=" keeps a row's name
+  QTest::addColumn<QStringList>("names");  // typed over the added rows; "=" keeps a row's name, "!" clears its type
   QTest::addColumn<bool>("server_ok");
   QTest::addColumn<QStringList>("sent");
   QTest::addColumn<QString>("box");
@@ -159,6 +159,12 @@ void col_info_test::create_table_scenarios_data() {
                                              << false << "3/3";
   QTest::newRow("empty table name") << "" << QStringList{"="} << true << QStringList{}
                                     << title + "create table '' is failed!\nthe table has no name" << false << "0/0";
+  QTest::newRow("a table of that name") << "taken" << QStringList{"="} << true << QStringList{}
+                                       << title + "create table 'taken' is failed!\na table named 'taken' is already "
+                                                  "in the database"
+                                       << false << "0/0";
+  QTest::newRow("a row without a type") << "t" << QStringList{"a", "!b"} << true << QStringList{}
+                                        << title + "create table 't' is failed!\nfield 'b' has no type" << false << "1/1";
   QTest::newRow("percent signs stay text") << "t%2" << QStringList{"%1"} << true
                                            << QStringList{"create table [t%2] ( [%1] u32( true ) );"}
                                            << title + "create table 't%2' is successful!" << true << "0/0";
@@ -174,12 +180,14 @@ void col_info_test::create_table_scenarios() {
   QFETCH(QString, selected);
   fixture f;
   QVERIFY(f.srv.connected);
+  f.page.set_table_lookup([](const QString& name) { return name == "taken"; });
   f.page.set_table(utf8_bytes("tab1"), {}, {}, {}, {}, col_info_mode::create_table);
   for (int i = 1; i < names.size(); ++i) click(f.page, "add_btn");
   QCOMPARE(grid(f.page)->rowCount(), names.size());
   child<QLineEdit>(&f.page, "table_le")->setText(table);
   for (int i = 0; i < names.size(); ++i) {
-    if (names[i] != "=") set_name(f.page, i, names[i]);
+    if (names[i].startsWith('!')) grid(f.page)->item(i, 1)->setText({});
+    if (names[i] != "=") set_name(f.page, i, names[i].startsWith('!') ? names[i].mid(1) : names[i]);
   }
   grid(f.page)->setCurrentCell(0, 0);
   server_ok ? f.srv.ok() : f.srv.fail();
@@ -365,6 +373,21 @@ void col_info_test::cancel_rejects() {
   QCOMPARE(f.rejected.count(), 1);
   QCOMPARE(f.srv.statements(), QStringList{});
   QVERIFY(f.prompt.boxes.empty());
+
+  // A design typed in is asked about; Enter keeps it, Yes drops it.
+  fixture g;
+  g.page.set_table(utf8_bytes("tab1"), {}, {}, {}, {}, col_info_mode::create_table);
+  set_name(g.page, 0, "id");
+  click(g.page, "cancel_btn");
+  QCOMPARE(g.rejected.count(), 0);
+  QCOMPARE(g.box(), QStringLiteral("cancel design | the table design of 'tab1' is not applied yet. close and drop it?"));
+  QCOMPARE(g.prompt.boxes.back().default_button, QMessageBox::No);
+  g.prompt.answers = {QMessageBox::Yes};
+  click(g.page, "cancel_btn");
+  QCOMPARE(g.rejected.count(), 1);
+  // Typed back as it was, it holds nothing to lose.
+  set_name(g.page, 0, "f1");
+  QVERIFY(!g.page.has_unapplied_design());
 }
 
 QTEST_MAIN(col_info_test)

@@ -138,6 +138,11 @@ void table_ops_test::field_editor_pages() {
   std::unique_ptr<col_info> create(make_field_editor(&ctx, col_info_mode::create_table, "", ""));
   QCOMPARE(srv.statements().size(), 2);
   QCOMPARE(create->findChild<QTableWidget*>("tableWidget")->rowCount(), 1);
+  // The name proposed is the first "tab" one that no table has.
+  std::unique_ptr<col_info> next(make_field_editor(&ctx, col_info_mode::create_table, "", "", [](const QString& t) {
+    return t == "tab1" || t == "tab2" || t == "tab4";
+  }));
+  QCOMPARE(next->findChild<QLineEdit*>("table_le")->text(), QStringLiteral("tab3"));
   QVERIFY(!create->property("ruv_table").isValid());
 }
 

@@ -17,6 +17,11 @@
 
 namespace {
 
+// The run's words: its box and the line of an entry it writes itself.
+struct script_run_texts {
+  Q_DECLARE_TR_FUNCTIONS(script_run)
+};
+
 // Entries go to the log in blocks of this many statements, and at the end.
 constexpr kk::u64 log_batch = 8192;
 
@@ -126,7 +131,13 @@ void script_run::run(ruv::wire_run::reader read, const source& next, const use& 
         break;
       }
     }
+    late_cancel_ = wire->cancel_came_late();
     wire.reset();
+    // A late Cancel still closed the connection (as the run ended): the end box tells of it.
+    if (late_cancel_ && end_ == end::completed) {
+      how_ = ruv::wire_last();
+      why_ = ruv::wire_failure_text();
+    }
   } catch (...) {
     // Whatever threw (a reader on the session's thread, the caller's work, memory), the run
     // ends here: the statement under way is recorded as far as it is known.
@@ -150,7 +161,7 @@ void script_run::run(ruv::wire_run::reader read, const source& next, const use& 
       if (in_taking) {
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
         entry = log_entry(started, current.text.view(), exception_answered_, ns);
-        const QString why = QCoreApplication::translate("script_run", "its answer could not be taken: %1").arg(exception_);
+        const QString why = script_run_texts::tr("its answer could not be taken: %1").arg(exception_);
         const QByteArray line = "<span style='color:red'>" + why.toHtmlEscaped().toUtf8() + "</span><br>";
         entry = kk::adt::string_from_bytes((QByteArray(entry.data, int(entry.size)) + line).constData(),
                                            kk::u64(entry.size) + kk::u64(line.size()));
@@ -177,27 +188,29 @@ void script_run::run(ruv::wire_run::reader read, const source& next, const use& 
   }
 }
 
-bool script_run::tell(QWidget* parent, const char* context) const {
-  const auto tr = [context](const char* text) { return QCoreApplication::translate(context, text); };
-  const auto own = [](const char* text) { return QCoreApplication::translate("script_run", text); };
-  const QString title = tr("execute infomation");
+bool script_run::tell(QWidget* parent) const {
+  const QString title = script_run_texts::tr("execute infomation");
   const QString statement = shown_statement(failed_);
   switch (end_) {
     case end::completed: {
-      QString text = tr("the sql execute sussesful total!");
-      if (late_cancel_) text += QLatin1Char('\n') + own("the cancel came after the server had carried out every statement.");
+      QString text = script_run_texts::tr("the sql execute sussesful total!");
+      if (late_cancel_) {
+        text += QLatin1Char('\n') + script_run_texts::tr("the cancel came after the server had carried out every statement.");
+        if (!why_.isEmpty()) text += QLatin1Char('\n') + why_;
+        if (how_.connection_ended()) ruv::wire_end_told();
+      }
       ruv::information(parent, title, text);
       return false;
     }
     case end::not_whole:
-      ruv::information(parent, title, tr("the sql \"%1\" execute failed!").arg(statement));
+      ruv::information(parent, title, script_run_texts::tr("the sql \"%1\" execute failed!").arg(statement));
       return false;
     case end::exception: {
       const QString text =
           exception_answered_
-              ? own("the server carried out the sql \"%1\", but its answer could not be taken: %2").arg(statement, exception_)
-              : statement.isEmpty() ? own("the run stopped: %1").arg(exception_)
-                                    : own("the run stopped at the sql \"%1\": %2").arg(statement, exception_);
+              ? script_run_texts::tr("the server carried out the sql \"%1\", but its answer could not be taken: %2").arg(statement, exception_)
+              : statement.isEmpty() ? script_run_texts::tr("the run stopped: %1").arg(exception_)
+                                    : script_run_texts::tr("the run stopped at the sql \"%1\": %2").arg(statement, exception_);
       ruv::information(parent, title, text);
       return false;
     }
@@ -205,13 +218,13 @@ bool script_run::tell(QWidget* parent, const char* context) const {
       break;
   }
   if (how_.result == ruv::wire_result::ok || how_.result == ruv::wire_result::refused || why_.isEmpty()) {
-    ruv::information(parent, title, tr("the sql \"%1\" execute failed!").arg(statement));
+    ruv::information(parent, title, script_run_texts::tr("the sql \"%1\" execute failed!").arg(statement));
     return false;
   }
   // The connection was the cause: this box tells of its end too (one box for one event).
   const QString fate = how_.outcome_unknown()
-                           ? own("the outcome of the sql \"%1\" is unknown: the server may have carried it out.")
-                           : own("the sql \"%1\" was not sent.");
+                           ? script_run_texts::tr("the outcome of the sql \"%1\" is unknown: the server may have carried it out.")
+                           : script_run_texts::tr("the sql \"%1\" was not sent.");
   const QString text = fate.arg(statement) + QLatin1Char('\n') + why_;
   if (how_.connection_ended()) ruv::wire_end_told();
   if (how_.result != ruv::wire_result::lost) {
@@ -271,7 +284,7 @@ script_run_result run_script_text(db_ctx* ctx, QWidget* parent, const kk::adt::s
             return take(typed, product) && typed;
           });
   if (changed) changed->add(run.changed());
-  const bool again = run.tell(parent, "MainWindow");
+  const bool again = run.tell(parent);
   if (reconnect) *reconnect = again;
   return run.completed() ? script_run_result::completed : script_run_result::failed;
 }

@@ -61,9 +61,9 @@ class script_run {
   // is unknown.
   const ruv::table_set& changed() const { return changed_; }
 
-  // The box that says how the run ended, its words in the caller's translation context.
-  // True when the user asked for a reconnect (offered after a lost connection).
-  bool tell(QWidget* parent, const char* context) const;
+  // The box that says how the run ended. True when the user asked for a reconnect (offered
+  // after a lost connection).
+  bool tell(QWidget* parent) const;
 
  private:
   void add_entry(const kk::adt::string::string& entry);

@@ -444,7 +444,7 @@ bool sql_script_editor::exec(const statement_list& statements) {
         });
     release_tabs();
     const bool ok = run.completed();
-    if (run.tell(this, "ruv::sql_script_editor")) Q_EMIT reconnect_wanted();
+    if (run.tell(this)) Q_EMIT reconnect_wanted();
     if (!ok) editor_->setFocus(Qt::OtherFocusReason);
     Q_EMIT executed(ok);
     // What the run may have changed, told once at its end (the views of those tables follow).

@@ -598,18 +598,6 @@ Fermer quand même et les perdre&#xa0;?</translation>
         <translation>Échec de la reconnexion&#xa0;!</translation>
     </message>
     <message>
-        <source>execute infomation</source>
-        <translation>Exécution</translation>
-    </message>
-    <message>
-        <source>the sql &quot;%1&quot; execute failed!</source>
-        <translation>L&apos;exécution du SQL «&#xa0;%1&#xa0;» a échoué&#xa0;!</translation>
-    </message>
-    <message>
-        <source>the sql execute sussesful total!</source>
-        <translation>Toutes les instructions SQL ont été exécutées avec succès&#xa0;!</translation>
-    </message>
-    <message>
         <source>open sql file to execute</source>
         <translation>Ouvrir un fichier SQL à exécuter</translation>
     </message>
@@ -1773,7 +1761,7 @@ Recharger la table pour voir ce que le serveur détient (les modifications non a
     </message>
     <message>
         <source>the printer could not be started.</source>
-        <translation>l'imprimante n'a pas pu être démarrée.</translation>
+        <translation>l&apos;imprimante n&apos;a pas pu être démarrée.</translation>
     </message>
     <message>
         <source>printing page %1 of %2</source>
@@ -1870,18 +1858,6 @@ Recharger la table pour voir ce que le serveur détient (les modifications non a
         <translation>Rechercher du texte</translation>
     </message>
     <message>
-        <source>execute infomation</source>
-        <translation>Exécution</translation>
-    </message>
-    <message>
-        <source>the sql &quot;%1&quot; execute failed!</source>
-        <translation>L&apos;exécution du SQL «&#xa0;%1&#xa0;» a échoué&#xa0;!</translation>
-    </message>
-    <message>
-        <source>the sql execute sussesful total!</source>
-        <translation>Toutes les instructions SQL ont été exécutées avec succès&#xa0;!</translation>
-    </message>
-    <message>
         <source>export current windows execute result to csv/csvs file</source>
         <translation>Exporter le résultat d&apos;exécution de la fenêtre courante vers un fichier csv/csvs</translation>
     </message>
@@ -1963,6 +1939,49 @@ Recharger la table pour voir ce que le serveur détient (les modifications non a
     <message>
         <source>the input path is empty.</source>
         <translation>Le chemin saisi est vide.</translation>
+    </message>
+</context>
+<context>
+    <name>script_run</name>
+    <message>
+        <source>its answer could not be taken: %1</source>
+        <translation>sa réponse n&apos;a pas pu être prise en compte&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>execute infomation</source>
+        <translation>Exécution</translation>
+    </message>
+    <message>
+        <source>the sql execute sussesful total!</source>
+        <translation>Toutes les instructions SQL ont été exécutées avec succès&#xa0;!</translation>
+    </message>
+    <message>
+        <source>the cancel came after the server had carried out every statement.</source>
+        <translation>l&apos;annulation est arrivée après que le serveur a exécuté toutes les instructions.</translation>
+    </message>
+    <message>
+        <source>the sql &quot;%1&quot; execute failed!</source>
+        <translation>L&apos;exécution du SQL «&#xa0;%1&#xa0;» a échoué&#xa0;!</translation>
+    </message>
+    <message>
+        <source>the server carried out the sql &quot;%1&quot;, but its answer could not be taken: %2</source>
+        <translation>le serveur a exécuté le SQL «&#xa0;%1&#xa0;», mais sa réponse n&apos;a pas pu être prise en compte&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>the run stopped: %1</source>
+        <translation>l&apos;exécution s&apos;est arrêtée&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>the run stopped at the sql &quot;%1&quot;: %2</source>
+        <translation>l&apos;exécution s&apos;est arrêtée au SQL «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>the outcome of the sql &quot;%1&quot; is unknown: the server may have carried it out.</source>
+        <translation>le résultat du SQL «&#xa0;%1&#xa0;» est inconnu&#xa0;: le serveur l&apos;a peut-être exécuté.</translation>
+    </message>
+    <message>
+        <source>the sql &quot;%1&quot; was not sent.</source>
+        <translation>le SQL «&#xa0;%1&#xa0;» n&apos;a pas été envoyé.</translation>
     </message>
 </context>
 <context>

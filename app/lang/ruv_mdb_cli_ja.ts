@@ -598,18 +598,6 @@ close anyway and lose them?</source>
         <translation>再接続に失敗しました！</translation>
     </message>
     <message>
-        <source>execute infomation</source>
-        <translation>実行情報</translation>
-    </message>
-    <message>
-        <source>the sql &quot;%1&quot; execute failed!</source>
-        <translation>SQL「%1」の実行に失敗しました！</translation>
-    </message>
-    <message>
-        <source>the sql execute sussesful total!</source>
-        <translation>すべての SQL の実行に成功しました！</translation>
-    </message>
-    <message>
         <source>open sql file to execute</source>
         <translation>実行する SQL ファイルを開く</translation>
     </message>
@@ -1870,18 +1858,6 @@ reload the table to see what the server holds (the edits not applied are dropped
         <translation>テキストを検索</translation>
     </message>
     <message>
-        <source>execute infomation</source>
-        <translation>実行情報</translation>
-    </message>
-    <message>
-        <source>the sql &quot;%1&quot; execute failed!</source>
-        <translation>SQL「%1」の実行に失敗しました！</translation>
-    </message>
-    <message>
-        <source>the sql execute sussesful total!</source>
-        <translation>すべての SQL の実行に成功しました！</translation>
-    </message>
-    <message>
         <source>export current windows execute result to csv/csvs file</source>
         <translation>現在のウィンドウの実行結果を csv/csvs ファイルにエクスポート</translation>
     </message>
@@ -1963,6 +1939,49 @@ reload the table to see what the server holds (the edits not applied are dropped
     <message>
         <source>the input path is empty.</source>
         <translation>入力されたパスが空です。</translation>
+    </message>
+</context>
+<context>
+    <name>script_run</name>
+    <message>
+        <source>its answer could not be taken: %1</source>
+        <translation>応答を受け取れませんでした: %1</translation>
+    </message>
+    <message>
+        <source>execute infomation</source>
+        <translation>実行情報</translation>
+    </message>
+    <message>
+        <source>the sql execute sussesful total!</source>
+        <translation>すべての SQL の実行に成功しました！</translation>
+    </message>
+    <message>
+        <source>the cancel came after the server had carried out every statement.</source>
+        <translation>キャンセルは、サーバーがすべての文を実行した後に届きました。</translation>
+    </message>
+    <message>
+        <source>the sql &quot;%1&quot; execute failed!</source>
+        <translation>SQL「%1」の実行に失敗しました！</translation>
+    </message>
+    <message>
+        <source>the server carried out the sql &quot;%1&quot;, but its answer could not be taken: %2</source>
+        <translation>サーバーは SQL「%1」を実行しましたが、その応答を受け取れませんでした: %2</translation>
+    </message>
+    <message>
+        <source>the run stopped: %1</source>
+        <translation>実行が停止しました: %1</translation>
+    </message>
+    <message>
+        <source>the run stopped at the sql &quot;%1&quot;: %2</source>
+        <translation>SQL「%1」で実行が停止しました: %2</translation>
+    </message>
+    <message>
+        <source>the outcome of the sql &quot;%1&quot; is unknown: the server may have carried it out.</source>
+        <translation>SQL「%1」の結果は不明です: サーバーが実行した可能性があります。</translation>
+    </message>
+    <message>
+        <source>the sql &quot;%1&quot; was not sent.</source>
+        <translation>SQL「%1」は送信されませんでした。</translation>
     </message>
 </context>
 <context>

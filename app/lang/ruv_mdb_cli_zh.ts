@@ -598,18 +598,6 @@ close anyway and lose them?</source>
         <translation>重新连接失败！</translation>
     </message>
     <message>
-        <source>execute infomation</source>
-        <translation>执行信息</translation>
-    </message>
-    <message>
-        <source>the sql &quot;%1&quot; execute failed!</source>
-        <translation>SQL“%1”执行失败！</translation>
-    </message>
-    <message>
-        <source>the sql execute sussesful total!</source>
-        <translation>全部 SQL 执行成功！</translation>
-    </message>
-    <message>
         <source>open sql file to execute</source>
         <translation>打开要执行的 SQL 文件</translation>
     </message>
@@ -1870,18 +1858,6 @@ reload the table to see what the server holds (the edits not applied are dropped
         <translation>查找文本</translation>
     </message>
     <message>
-        <source>execute infomation</source>
-        <translation>执行信息</translation>
-    </message>
-    <message>
-        <source>the sql &quot;%1&quot; execute failed!</source>
-        <translation>SQL“%1”执行失败！</translation>
-    </message>
-    <message>
-        <source>the sql execute sussesful total!</source>
-        <translation>全部 SQL 执行成功！</translation>
-    </message>
-    <message>
         <source>export current windows execute result to csv/csvs file</source>
         <translation>将当前窗口的执行结果导出到 csv/csvs 文件</translation>
     </message>
@@ -1963,6 +1939,49 @@ reload the table to see what the server holds (the edits not applied are dropped
     <message>
         <source>the input path is empty.</source>
         <translation>输入的路径为空。</translation>
+    </message>
+</context>
+<context>
+    <name>script_run</name>
+    <message>
+        <source>its answer could not be taken: %1</source>
+        <translation>无法取得其应答：%1</translation>
+    </message>
+    <message>
+        <source>execute infomation</source>
+        <translation>执行信息</translation>
+    </message>
+    <message>
+        <source>the sql execute sussesful total!</source>
+        <translation>全部 SQL 执行成功！</translation>
+    </message>
+    <message>
+        <source>the cancel came after the server had carried out every statement.</source>
+        <translation>取消在服务器执行完所有语句之后才到达。</translation>
+    </message>
+    <message>
+        <source>the sql &quot;%1&quot; execute failed!</source>
+        <translation>SQL“%1”执行失败！</translation>
+    </message>
+    <message>
+        <source>the server carried out the sql &quot;%1&quot;, but its answer could not be taken: %2</source>
+        <translation>服务器已执行SQL“%1”，但无法取得其应答：%2</translation>
+    </message>
+    <message>
+        <source>the run stopped: %1</source>
+        <translation>执行已停止：%1</translation>
+    </message>
+    <message>
+        <source>the run stopped at the sql &quot;%1&quot;: %2</source>
+        <translation>执行停止于SQL“%1”：%2</translation>
+    </message>
+    <message>
+        <source>the outcome of the sql &quot;%1&quot; is unknown: the server may have carried it out.</source>
+        <translation>SQL“%1”的结果未知：服务器可能已执行它。</translation>
+    </message>
+    <message>
+        <source>the sql &quot;%1&quot; was not sent.</source>
+        <translation>SQL“%1”未发送。</translation>
     </message>
 </context>
 <context>

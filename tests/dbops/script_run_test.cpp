@@ -14,6 +14,11 @@
 #include "tests/dbops/dbops_support.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/waits.h"
+#include "tests/support/wait_dialog.h"
+
+#include <QPushButton>
+#include <chrono>
+#include <thread>
 
 using namespace dbops_test;
 
@@ -60,6 +65,7 @@ class script_run_test : public QObject {
   void the_statement_cancelled_in_flight_is_logged_of_unknown_outcome();
   void log_updated_every_8192_statements();
   void an_exception_after_an_answer_ends_the_run_with_its_record();
+  void a_cancel_after_every_answer_is_said_in_the_one_end_box();
 };
 
 void script_run_test::chooser_and_empty_file() {
@@ -246,9 +252,55 @@ void script_run_test::an_exception_after_an_answer_ends_the_run_with_its_record(
   QCOMPARE(f.log.toPlainText().count("truncate table b;"), 1);
   QVERIFY(run.changed().has("a"));
   QVERIFY(run.changed().has("b"));
-  QVERIFY(!run.tell(nullptr, "MainWindow"));
+  QVERIFY(!run.tell(nullptr));
   QCOMPARE(f.box(), QStringLiteral("execute infomation | the server carried out the sql \"truncate table b;\", but its "
                                    "answer could not be taken: no room left"));
+}
+
+// The server has answered every statement when the user cancels in the run's dialog (the
+// window is slow with each answer): the run still completes, and its one box says that the
+// Cancel came after the server had done it all and that the connection is closed; the
+// connection's own notice stays quiet.
+void script_run_test::a_cancel_after_every_answer_is_said_in_the_one_end_box() {
+  fixture f;
+  f.srv.peer.set_handler([](std::string_view) { return peer::send(peer::ok_reply({})); });
+  ruv::set_wire_dialog_delay_ms(0);
+  const std::vector<std::string> texts = {"truncate table a;", "truncate table b;", "truncate table c;", "truncate table d;"};
+  std::size_t i = 0;
+  bool clicked = false;
+  script_run run(&f.ctx);
+  run.run([](const datas*, read_progress&, std::shared_ptr<void>&) { return true; },
+          [&](script_run::statement& s) {
+            if (i == texts.size()) return false;
+            s.text = kk::adt::string_from_std(texts[i++]);
+            s.tree = tab_data_model::parse_whole(s.text);
+            return true;
+          },
+          [&](const kk::adt::string::string&, kk::grammar::parse_node*&, const script_run::take_answer& take) {
+            bool read_ok = false;
+            std::shared_ptr<void> product;
+            const bool ok = take(read_ok, product);
+            if (!clicked) {
+              // Every answer is in by now; the next one's taking breathes, shows the dialog, and
+              // the Cancel comes there.
+              std::this_thread::sleep_for(std::chrono::milliseconds(150));
+              ruv::test::once([] { return ruv::test::wait_dialog() != nullptr; },
+                              [] { QTest::mouseClick(ruv::test::wait_dialog()->findChild<QPushButton*>(), Qt::LeftButton); });
+              clicked = true;
+            }
+            // The window is slow with each answer: the run takes a breath before the next.
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            return ok && read_ok;
+          });
+  ruv::set_wire_dialog_delay_ms(500);
+  QCOMPARE(f.srv.statements().size(), texts.size());
+  QVERIFY(run.completed());
+  QVERIFY(!ruv::wire_connected());
+  QVERIFY(!run.tell(nullptr));
+  QCOMPARE(f.box(), QStringLiteral("execute infomation | the sql execute sussesful total!\nthe cancel came after the server "
+                                   "had carried out every statement.\nthe wait for the server was cancelled, the connection "
+                                   "is closed."));
+  QVERIFY(ruv::wire_end_was_told());
 }
 
 QTEST_MAIN(script_run_test)

@@ -898,6 +898,35 @@ private slots:
         QVERIFY(!QFileInfo("/dev/full").isFile());
     }
 
+    // An export whose connection is lost after it was sent may have been carried out: one box
+    // says so and how the connection ended; the view offers the reconnect when the window
+    // listens for it (No by default).
+    void a_lost_export_says_it_may_have_been_carried_out()
+    {
+        proxy_with_rule proxy(server.port(), peer::fault::cut, "export as");
+        QVERIFY(ruv::wire_connect("127.0.0.1", proxy.port(), "u", "p"));
+        auto v = open_t();
+        int reconnects = 0;
+        QObject::connect(v.get(), &data_view::reconnect_wanted, [&] { ++reconnects; });
+        v->set_export_chooser([&](QWidget*, const QString&, const QString&) {
+            data_view::export_choice c;
+            c.accepted = true;
+            c.path = "out.csv";
+            c.separator = ",";
+            return c;
+        });
+        prompt->boxes.clear();
+        v->form()->export_btn->click();
+        QCOMPARE(proxy.counts().cuts, size_t(1));
+        QCOMPARE(prompt->boxes.size(), size_t(1));
+        QCOMPARE(prompt->last_text(), QString("export table 't' to file 'out.csv' is of unknown outcome!\nthe connection to "
+                                              "the server was lost (the server closed the connection); the server may "
+                                              "have carried the transfer out\nreconnect now?"));
+        QCOMPARE(prompt->boxes.back().default_button, QMessageBox::No);
+        QCOMPARE(reconnects, 0);
+        QVERIFY(ruv::wire_end_was_told());
+    }
+
     void the_search_dialog_reads_its_options()
     {
         auto v = open_t();

@@ -156,12 +156,16 @@ void script_run::run(ruv::wire_run::reader read, const source& next, const use& 
       // the server had answered when wire_last() says so; else nobody knows what it did, and
       // its tables are followed all the same.
       const bool in_taking = entry.size == 0;
+      exception_taken_ = true;
       exception_answered_ = answered || (in_taking && how_.result == ruv::wire_result::ok);
       if (in_taking || ruv::statement_may_have_changed(answered)) changed_.add(its);
       if (in_taking) {
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
-        entry = log_entry(started, current.text.view(), exception_answered_, ns);
-        const QString why = script_run_texts::tr("its answer could not be taken: %1").arg(exception_);
+        const ruv::statement_fate fate =
+            exception_answered_ ? ruv::statement_fate::answered : ruv::statement_fate::outcome_unknown;
+        entry = log_entry(started, current.text.view(), fate, ns);
+        const QString why = exception_answered_ ? script_run_texts::tr("its answer could not be taken: %1").arg(exception_)
+                                                : ruv::fate_line(fate, exception_);
         const QByteArray line = "<span style='color:red'>" + why.toHtmlEscaped().toUtf8() + "</span><br>";
         entry = kk::adt::string_from_bytes((QByteArray(entry.data, int(entry.size)) + line).constData(),
                                            kk::u64(entry.size) + kk::u64(line.size()));
@@ -206,11 +210,17 @@ bool script_run::tell(QWidget* parent) const {
       ruv::information(parent, title, script_run_texts::tr("the sql \"%1\" execute failed!").arg(statement));
       return false;
     case end::exception: {
-      const QString text =
-          exception_answered_
-              ? script_run_texts::tr("the server carried out the sql \"%1\", but its answer could not be taken: %2").arg(statement, exception_)
-              : statement.isEmpty() ? script_run_texts::tr("the run stopped: %1").arg(exception_)
-                                    : script_run_texts::tr("the run stopped at the sql \"%1\": %2").arg(statement, exception_);
+      QString text;
+      if (exception_answered_)
+        text = script_run_texts::tr("the server carried out the sql \"%1\", but its answer could not be taken: %2")
+                   .arg(statement, exception_);
+      else if (exception_taken_)
+        text = script_run_texts::tr("the sql \"%1\": %2")
+                   .arg(statement, ruv::fate_line(ruv::statement_fate::outcome_unknown, exception_));
+      else if (statement.isEmpty())
+        text = script_run_texts::tr("the run stopped: %1").arg(exception_);
+      else
+        text = script_run_texts::tr("the run stopped at the sql \"%1\": %2").arg(statement, exception_);
       ruv::information(parent, title, text);
       return false;
     }
@@ -222,10 +232,8 @@ bool script_run::tell(QWidget* parent) const {
     return false;
   }
   // The connection was the cause: this box tells of its end too (one box for one event).
-  const QString fate = how_.outcome_unknown()
-                           ? script_run_texts::tr("the outcome of the sql \"%1\" is unknown: the server may have carried it out.")
-                           : script_run_texts::tr("the sql \"%1\" was not sent.");
-  const QString text = fate.arg(statement) + QLatin1Char('\n') + why_;
+  const QString text =
+      script_run_texts::tr("the sql \"%1\": %2").arg(statement, ruv::fate_line(ruv::fate_of(false, how_), why_));
   if (how_.connection_ended()) ruv::wire_end_told();
   if (how_.result != ruv::wire_result::lost) {
     ruv::information(parent, title, text);

@@ -79,6 +79,7 @@ class script_run {
   ruv::wire_status how_;       // how its exchange ended
   QString why_;                // the connection's words for that end
   QString exception_;          // what an exception said
+  bool exception_taken_ = false;     // it came while the statement's answer was taken, or after
   bool exception_answered_ = false;  // the server had answered before it
   bool late_cancel_ = false;
 };

@@ -1976,12 +1976,8 @@ Recharger la table pour voir ce que le serveur détient (les modifications non a
         <translation>l&apos;exécution s&apos;est arrêtée au SQL «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
     </message>
     <message>
-        <source>the outcome of the sql &quot;%1&quot; is unknown: the server may have carried it out.</source>
-        <translation>le résultat du SQL «&#xa0;%1&#xa0;» est inconnu&#xa0;: le serveur l&apos;a peut-être exécuté.</translation>
-    </message>
-    <message>
-        <source>the sql &quot;%1&quot; was not sent.</source>
-        <translation>le SQL «&#xa0;%1&#xa0;» n&apos;a pas été envoyé.</translation>
+        <source>the sql &quot;%1&quot;: %2</source>
+        <translation>le SQL «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
     </message>
 </context>
 <context>

@@ -1976,12 +1976,8 @@ reload the table to see what the server holds (the edits not applied are dropped
         <translation>SQL「%1」で実行が停止しました: %2</translation>
     </message>
     <message>
-        <source>the outcome of the sql &quot;%1&quot; is unknown: the server may have carried it out.</source>
-        <translation>SQL「%1」の結果は不明です: サーバーが実行した可能性があります。</translation>
-    </message>
-    <message>
-        <source>the sql &quot;%1&quot; was not sent.</source>
-        <translation>SQL「%1」は送信されませんでした。</translation>
+        <source>the sql &quot;%1&quot;: %2</source>
+        <translation>SQL「%1」: %2</translation>
     </message>
 </context>
 <context>

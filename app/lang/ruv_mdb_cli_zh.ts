@@ -1976,12 +1976,8 @@ reload the table to see what the server holds (the edits not applied are dropped
         <translation>执行停止于SQL“%1”：%2</translation>
     </message>
     <message>
-        <source>the outcome of the sql &quot;%1&quot; is unknown: the server may have carried it out.</source>
-        <translation>SQL“%1”的结果未知：服务器可能已执行它。</translation>
-    </message>
-    <message>
-        <source>the sql &quot;%1&quot; was not sent.</source>
-        <translation>SQL“%1”未发送。</translation>
+        <source>the sql &quot;%1&quot;: %2</source>
+        <translation>SQL“%1”：%2</translation>
     </message>
 </context>
 <context>

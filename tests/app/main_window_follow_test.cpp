@@ -460,7 +460,7 @@ void main_window_follow_test::a_statement_with_an_unknown_outcome_is_followed() 
   // One box names the statement and says what is known of it; it tells of the connection's
   // end too (its reconnect declined by default), so the connection's own notice stays quiet.
   QCOMPARE(f.box_titles(), QStringList{"execute infomation"});
-  QVERIFY2(f.prompt.boxes[0].text.startsWith("the outcome of the sql \"delete from t where id == 1;\" is unknown"),
+  QVERIFY2(f.prompt.boxes[0].text.startsWith("the sql \"delete from t where id == 1;\": sent, outcome unknown"),
            qPrintable(f.prompt.boxes[0].text));
   QCOMPARE(f.prompt.boxes[0].default_button, QMessageBox::No);
   QVERIFY(ruv::wire_end_was_told());

@@ -250,8 +250,8 @@ class main_window_wire_test : public QObject {
     QTest::qWait(300);
     QCOMPARE(f.boxes().size(), 1);
     QCOMPARE(f.boxes()[0],
-             QStringLiteral("execute infomation | the outcome of the sql \"select * from t;\" is unknown: the server may "
-                            "have carried it out.\nthe wait for the server was cancelled, the connection is closed."));
+             QStringLiteral("execute infomation | the sql \"select * from t;\": sent, outcome unknown: the server may "
+                            "have carried it out; the wait for the server was cancelled, the connection is closed."));
     // The tree refresh after the run sent nothing and logged nothing: there is no connection.
     QVERIFY(!f.w->form()->textEdit->toPlainText().contains(QLatin1String("show tables;")));
     QVERIFY(f.w->form()->textEdit->toPlainText().contains(

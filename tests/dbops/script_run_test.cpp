@@ -162,7 +162,7 @@ void script_run_test::no_connection_is_said_as_such() {
   ruv::wire_exit();
   QCOMPARE(f.run("show tables;\n"), script_run_result::failed);
   QCOMPARE(f.srv.statements(), QStringList{});
-  QCOMPARE(f.box(), QStringLiteral("execute infomation | the sql \"show tables;\" was not sent.\nthere is no connection to the server."));
+  QCOMPARE(f.box(), QStringLiteral("execute infomation | the sql \"show tables;\": not sent: there is no connection to the server."));
 }
 
 // The statement whose answer was waited for at the Cancel went out: its entry says that the

@@ -168,7 +168,7 @@ class script_tab_test : public QObject {
     QCOMPARE(done.at(0).at(0).toBool(), false);
     QCOMPARE(f.prompt.boxes.size(), size_t(1));
     QCOMPARE(f.prompt.boxes[0].title, QString("execute infomation"));
-    QCOMPARE(f.prompt.last_text(), QString("the sql \"select * from t;\" was not sent.\nthere is no connection to the server."));
+    QCOMPARE(f.prompt.last_text(), QString("the sql \"select * from t;\": not sent: there is no connection to the server."));
     QVERIFY(f.sent().empty());
   }
 

@@ -1028,6 +1028,53 @@ bool wraps_before(i64 cell, int cells, int wrap, char c) noexcept {
   return wrap > 0 && cell > 0 && c != '\n' && cell + cells > wrap;
 }
 
+// How the glyphs of a font are fitted into the grid: with small factors a cell can be
+// narrower than a glyph's advance and a line lower than the ink of the glyphs, and the
+// glyphs of neighbouring cells and rows would be drawn on top of each other. Then each glyph
+// is squeezed into its cell: horizontally to the cells' width, vertically so that its ink
+// (with that of the font's ASCII glyphs) fills the line from its top.
+struct glyph_fit {
+  double sx = 1.0;
+  double sy = 1.0;
+  double ink_up = 0.0;    // the ink above the baseline
+  double ink_down = 0.0;  // the ink below it
+  bool by_ink = false;    // its ink is put at the line's top (else its baseline at the font's ascent)
+
+  bool squeezed() const { return sx < 1.0 || by_ink; }
+  // Transforms the painter so that a glyph drawn at (0, 0), its baseline `top_to_baseline`
+  // below that point, lands in cell r; `baseline` is where it sits below r's top unsqueezed.
+  void place(QPainter& p, const QRect& r, int baseline, double top_to_baseline) const {
+    const double base = by_ink ? ink_up * sy : static_cast<double>(baseline);
+    p.translate(static_cast<double>(r.x()), static_cast<double>(r.y()) + base - top_to_baseline * sy);
+    p.scale(sx, sy);
+  }
+};
+
+// Within `width` and `lh`: the glyphs whose advance is at most `advance` and whose ink is
+// `ink` (relative to the baseline), joined with the ink of `with` (the font's ASCII fit).
+glyph_fit fit_into(double advance, const QRectF& ink, int width, int lh, const glyph_fit* with) {
+  glyph_fit f;
+  if (advance > width) f.sx = width / advance;
+  f.ink_up = std::max(-ink.top(), with ? with->ink_up : 0.0);
+  f.ink_down = std::max(ink.bottom(), with ? with->ink_down : 0.0);
+  const double h = f.ink_up + f.ink_down;
+  // A glyph reaching past the ASCII ink is placed by its own ink even where that fits.
+  const bool beyond = with && (f.ink_up > with->ink_up || f.ink_down > with->ink_down);
+  if (h > lh) f.sy = lh / h;
+  f.by_ink = h > lh || beyond || (with && with->by_ink);
+  return f;
+}
+
+glyph_fit ascii_fit(const QFontMetricsF& fm, int cw, int lh) {
+  QString ascii;
+  double widest = 0;
+  for (char16_t c = 33; c < 127; ++c) {
+    ascii += QChar(c);
+    widest = std::max(widest, fm.horizontalAdvance(QChar(c)));
+  }
+  return fit_into(widest, fm.tightBoundingRect(ascii), cw, lh, nullptr);
+}
+
 // The mark of a continued row in the margin cell r: a hooked arrow, drawn (not a character)
 // so that the text read back from the paper is the script's own.
 void paint_continuation_mark(QPainter& p, const QRectF& r) {
@@ -1100,6 +1147,7 @@ void editor::paint_flow(QPainter& p, const flow& f) {
     QColor color;
     int ascent;
     QStaticText* glyphs;
+    glyph_fit fit;
   };
   std::vector<style_setting> settings;
   // Other glyphs shaped once per style of this paint, with the ascent of their layout line:
@@ -1107,6 +1155,7 @@ void editor::paint_flow(QPainter& p, const flow& f) {
   struct shaped_glyph {
     QList<QGlyphRun> runs;
     qreal line_ascent;
+    glyph_fit fit;  // how it is fitted into its cells
   };
   std::unordered_map<u64, shaped_glyph> shaped;  // by style index << 32 | code point
   // The grid is in the screen's pixels and the fonts are sized for the screen: a device of
@@ -1120,18 +1169,20 @@ void editor::paint_flow(QPainter& p, const flow& f) {
   const lang::char_style plain = starting_style();
   int ascent = 0;
   QStaticText* glyphs = nullptr;
+  glyph_fit fit;
   const auto apply = [&](const lang::char_style& s) {
     if (any_applied && same_style(s, settings[applied].style)) return;
     std::size_t i = 0;
     while (i < settings.size() && !same_style(s, settings[i].style)) ++i;
     if (i == settings.size()) {
-      settings.push_back({s, lang::char_style_font(s), lang::char_style_color(s), 0, nullptr});
+      settings.push_back({s, lang::char_style_font(s), lang::char_style_color(s), 0, nullptr, {}});
       style_setting& n = settings.back();
       if (font_ratio != 1.0) n.font.setPointSizeF(n.font.pointSizeF() * font_ratio);
       p.setFont(n.font);
       p.setPen(n.color);
       n.ascent = QFontMetrics(p.font(), p.device()).ascent();
       n.glyphs = glyph_cache_for(p.font()).data();
+      n.fit = ascii_fit(QFontMetricsF(p.font(), p.device()), cw, lh);
     } else {
       p.setFont(settings[i].font);
       p.setPen(settings[i].color);
@@ -1140,6 +1191,7 @@ void editor::paint_flow(QPainter& p, const flow& f) {
     any_applied = true;
     ascent = settings[i].ascent;
     glyphs = settings[i].glyphs;
+    fit = settings[i].fit;
   };
   // The glyph caches are trimmed before the paint, which keeps pointers into them.
   if (glyph_cache_.size() >= 32) glyph_cache_.clear();
@@ -1209,7 +1261,14 @@ void editor::paint_flow(QPainter& p, const flow& f) {
             st.setPerformanceHint(QStaticText::AggressiveCaching);
             st.prepare(p.transform(), p.font());
           }
-          p.drawStaticText(QPointF(r.x(), r.y()), st);
+          if (fit.squeezed()) {
+            p.save();
+            fit.place(p, r, ascent, ascent);
+            p.drawStaticText(QPointF(0, 0), st);
+            p.restore();
+          } else {
+            p.drawStaticText(QPointF(r.x(), r.y()), st);
+          }
         } else {
           const u64 key = (static_cast<u64>(applied) << 32) | glyph;
           auto it = shaped.find(key);
@@ -1218,11 +1277,22 @@ void editor::paint_flow(QPainter& p, const flow& f) {
             layout.beginLayout();
             const QTextLine tl = layout.createLine();
             layout.endLayout();
-            it = shaped.emplace(key, shaped_glyph{layout.glyphRuns(), tl.ascent()}).first;
+            const QFontMetricsF fm(p.font(), p.device());
+            const glyph_fit own = fit_into(tl.naturalTextWidth(), fm.tightBoundingRect(QString::fromUcs4(&g, 1)),
+                                           r.width(), lh, &fit);
+            it = shaped.emplace(key, shaped_glyph{layout.glyphRuns(), tl.ascent(), own}).first;
           }
-          // The baseline where drawText puts it: ascent below the cell's top.
-          const QPointF origin(static_cast<double>(r.x()), static_cast<double>(r.y() + ascent) - it->second.line_ascent);
-          for (const QGlyphRun& run : it->second.runs) p.drawGlyphRun(origin, run);
+          const shaped_glyph& sg = it->second;
+          if (sg.fit.squeezed()) {
+            p.save();
+            sg.fit.place(p, r, ascent, sg.line_ascent);
+            for (const QGlyphRun& run : sg.runs) p.drawGlyphRun(QPointF(0, 0), run);
+            p.restore();
+          } else {
+            // The baseline where drawText puts it: ascent below the cell's top.
+            const QPointF origin(static_cast<double>(r.x()), static_cast<double>(r.y() + ascent) - sg.line_ascent);
+            for (const QGlyphRun& run : sg.runs) p.drawGlyphRun(origin, run);
+          }
         }
       }
     }

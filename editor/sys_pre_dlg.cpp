@@ -5,14 +5,12 @@
 #include <cstring>
 #include <type_traits>
 
+#include "ui_base/seams.h"
 #include "ui_base/slot_guard.h"
+#include "editor/said_spin_box.h"
 #include "ui_sys_pre_dlg.h"
 
 namespace {
-
-constexpr float least_factor = 0.1f;
-
-float clamp_factor(double v) { return v < least_factor ? least_factor : static_cast<float>(v); }
 
 const char* const preview_text =
     "//test code\nselect id, sin(val) from tab where id < 10 && val == 2 order by id asc;\n"
@@ -80,6 +78,41 @@ sys_pre_dlg::sys_pre_dlg(QWidget* parent) : QDialog(parent), ui(new Ui::sys_pre_
   ui->ed->set_text(QByteArray(preview_text));
   ui->ed->setEnabled(false);
   for (QDoubleSpinBox* b : {ui->hf_dsb, ui->vf_dsb, ui->edit_time_dsb}) b->setLocale(QLocale::c());
+  ui->hf_dsb->setMinimum(least_horizontal_factor);
+  ui->vf_dsb->setMinimum(least_vertical_factor);
+  // A value typed out of a box's range is said, and the box keeps the value it held.
+  const auto say = [this](QAbstractSpinBox* box, const QString& what, const QString& lo, const QString& hi) {
+    return [this, box, what, lo, hi](const QString& typed) {
+      // Once the box is back at its value, outside the editing that refused the text.
+      refusal_pending = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this, box, what, lo, hi, typed] {
+            refusal_pending = false;
+            slot_guard("refused", [&] {
+              ruv::warning(this, tr("system preference"),
+                           tr("%1 %2 is out of range: it must be from %3 to %4. it stays %5.")
+                               .arg(what, typed.trimmed(), lo, hi, box->text()));
+            });
+          },
+          Qt::QueuedConnection);
+    };
+  };
+  // A typed number is taken whole, on Enter or when the focus leaves: not digit by digit.
+  const auto said_double = [&](said_double_spin_box* b, const QString& what) {
+    b->setKeyboardTracking(false);
+    b->refused = say(b, what, b->textFromValue(b->minimum()), b->textFromValue(b->maximum()));
+  };
+  const auto said_int = [&](said_spin_box* b, const QString& what) {
+    b->setKeyboardTracking(false);
+    b->refused = say(b, what, QString::number(b->minimum()), QString::number(b->maximum()));
+  };
+  said_double(ui->hf_dsb, tr("horizontal factor"));
+  said_double(ui->vf_dsb, tr("vertical factor"));
+  said_double(ui->edit_time_dsb, tr("Edit as Continous in"));
+  said_int(ui->fs_sb, tr("point size"));
+  said_int(ui->cursor_width_sb, tr("Width"));
+  said_int(ui->least_count_sb, tr("least count"));
 
   copy_block(saved, sys_config);
   copy_list(saved.recent_files, sys_config.recent_files);
@@ -265,8 +298,8 @@ void sys_pre_dlg::color_changed(const QColor& c) {
 }
 
 void sys_pre_dlg::value_changed(double) {
-  sys_config.horizontal_factor = clamp_factor(ui->hf_dsb->value());
-  sys_config.vertical_factor = clamp_factor(ui->vf_dsb->value());
+  sys_config.horizontal_factor = static_cast<float>(ui->hf_dsb->value());
+  sys_config.vertical_factor = static_cast<float>(ui->vf_dsb->value());
   repaint_preview();
 }
 
@@ -298,8 +331,9 @@ void sys_pre_dlg::page_clicked(QListWidgetItem*) { ui->stackedWidget->setCurrent
 
 void sys_pre_dlg::apply(bool) {
   slot_guard("apply", [&] {
-    sys_config.horizontal_factor = clamp_factor(ui->hf_dsb->value());
-    sys_config.vertical_factor = clamp_factor(ui->vf_dsb->value());
+    if (refusal_pending) return;
+    sys_config.horizontal_factor = static_cast<float>(ui->hf_dsb->value());
+    sys_config.vertical_factor = static_cast<float>(ui->vf_dsb->value());
     const int theme = checked_theme();
     if (theme >= 0) sys_config.theme = static_cast<kk::u32>(theme);
     bool ok = false;

@@ -61,4 +61,7 @@ class sys_pre_dlg : public QDialog {
 
   Ui::sys_pre_dlg* ui;
   sys_config_record saved;
+  // A typed value was refused and is still to be said: the Enter that ended its edit does not
+  // close the dialog too.
+  bool refusal_pending = false;
 };

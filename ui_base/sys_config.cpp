@@ -135,8 +135,8 @@ void sanitize_block(sys_config_block& c) {
   c.user[sizeof c.user - 1] = 0;
   c.server[sizeof c.server - 1] = 0;
   keep_in(c.port, 1, 65535, d.port);
-  keep_in(c.horizontal_factor, 0.0f, 2.0f, d.horizontal_factor);
-  keep_in(c.vertical_factor, 0.0f, 6.0f, d.vertical_factor);
+  keep_in(c.horizontal_factor, least_horizontal_factor, 2.0f, d.horizontal_factor);
+  keep_in(c.vertical_factor, least_vertical_factor, 6.0f, d.vertical_factor);
   keep_in(c.theme, 0, 2, d.theme);
   for (std::size_t s = 0; s < 3; ++s) {
     for (std::size_t i = 0; i < text_format_set::count; ++i) {

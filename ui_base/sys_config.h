@@ -109,6 +109,11 @@ constexpr text_format_set text_format_preset_set(unsigned theme) {
   return set;
 }
 
+// The least editor factors that keep text readable: a cell at least half the point size
+// wide, a line at least the point size high (the editor fits each glyph into its cell).
+inline constexpr float least_horizontal_factor = 0.5f;
+inline constexpr float least_vertical_factor = 1.0f;
+
 // The block: the record's first 2912 bytes. Flags are bytes (0 false, else true).
 struct sys_config_block {
   kk::u32 language = 1;   // 0 Chinese, 1 English, 2 French, 3 Japanese; others: no translation

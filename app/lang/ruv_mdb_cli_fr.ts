@@ -2217,6 +2217,10 @@ Recharger la table pour voir ce que le serveur détient (les modifications non a
 <context>
     <name>sys_pre_dlg</name>
     <message>
+        <source>%1 %2 is out of range: it must be from %3 to %4. it stays %5.</source>
+        <translation>%1 %2 est hors limites&#xa0;: la valeur doit aller de %3 à %4. elle reste %5.</translation>
+    </message>
+    <message>
         <source>Dialog</source>
         <translation>Boîte de dialogue</translation>
     </message>

@@ -2217,6 +2217,10 @@ reload the table to see what the server holds (the edits not applied are dropped
 <context>
     <name>sys_pre_dlg</name>
     <message>
+        <source>%1 %2 is out of range: it must be from %3 to %4. it stays %5.</source>
+        <translation>%1 %2 は範囲外です。%3 から %4 の値にしてください。%5 のままです。</translation>
+    </message>
+    <message>
         <source>Dialog</source>
         <translation>ダイアログ</translation>
     </message>

@@ -2217,6 +2217,10 @@ reload the table to see what the server holds (the edits not applied are dropped
 <context>
     <name>sys_pre_dlg</name>
     <message>
+        <source>%1 %2 is out of range: it must be from %3 to %4. it stays %5.</source>
+        <translation>%1 %2 超出范围：取值必须在 %3 到 %4 之间。保持为 %5。</translation>
+    </message>
+    <message>
         <source>Dialog</source>
         <translation>对话框</translation>
     </message>

@@ -20,6 +20,7 @@
 #include "sqllib/library_startup.h"
 #include "editor/sys_pre_dlg.h"
 #include "tests/support/child.h"
+#include "tests/support/scripted_prompt.h"
 
 namespace {
 
@@ -106,7 +107,9 @@ class prefs_test : public QObject {
   void cancelled_colour_chooser_changes_nothing();
   void swatch_shows_the_class_colour_under_every_style_sheet();
   void reset_writes_only_the_chosen_theme();
-  void factors_are_never_below_a_tenth();
+  void factors_keep_text_readable();
+  void a_typed_value_out_of_range_is_said();
+  void the_least_factors_draw_no_glyph_over_another();
   void apply_stores_the_options();
   void family_field_holds_the_family_only();
   void preview_follows_live_edits_and_cancel();
@@ -255,21 +258,103 @@ void prefs_test::reset_writes_only_the_chosen_theme() {
   }
 }
 
-void prefs_test::factors_are_never_below_a_tenth() {
+void prefs_test::factors_keep_text_readable() {
   sys_pre_dlg dlg;
   auto* hf = child<QDoubleSpinBox>(&dlg, "hf_dsb");
   auto* vf = child<QDoubleSpinBox>(&dlg, "vf_dsb");
   hf->setValue(0.05);
-  QCOMPARE(sys_config.horizontal_factor, 0.1f);
+  QCOMPARE(sys_config.horizontal_factor, least_horizontal_factor);
   vf->setValue(0.0);
-  QCOMPARE(sys_config.vertical_factor, 0.1f);
+  QCOMPARE(sys_config.vertical_factor, least_vertical_factor);
   hf->setValue(1.75);
   QCOMPARE(sys_config.horizontal_factor, 1.75f);
   hf->setValue(0.0);
   child<QPushButton>(&dlg, "apply_pb")->click();
   QCOMPARE(dlg.result(), int(QDialog::Accepted));
-  QCOMPARE(sys_config.horizontal_factor, 0.1f);
-  QCOMPARE(sys_config.vertical_factor, 0.1f);
+  QCOMPARE(sys_config.horizontal_factor, least_horizontal_factor);
+  QCOMPARE(sys_config.vertical_factor, least_vertical_factor);
+}
+
+// A number typed out of a box's range is said, and the box keeps the value it had: never cut
+// to the nearest bound without a word.
+void prefs_test::a_typed_value_out_of_range_is_said() {
+  const struct row {
+    const char* box;
+    const char* typed;
+    const char* text;
+  } rows[] = {
+      {"fs_sb", "999", "point size 999 is out of range: it must be from 1 to 99. it stays 11."},
+      {"hf_dsb", "0.3", "horizontal factor 0.3 is out of range: it must be from 0.50 to 2.00. it stays 1.25."},
+      {"vf_dsb", "7", "vertical factor 7 is out of range: it must be from 1.00 to 6.00. it stays 1.50."},
+      {"least_count_sb", "9", "least count 9 is out of range: it must be from 0 to 6. it stays 3."},
+  };
+  for (const row& r : rows) {
+    scramble(sys_config);
+    ruv::test::scripted_prompt prompt;
+    sys_pre_dlg dlg;
+    dlg.show();
+    click_row(dlg, 0);  // the point size box takes input once a class is chosen
+    auto* box = child<QAbstractSpinBox>(&dlg, r.box);
+    const sys_config_record before = sys_config;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QString::fromLatin1(r.typed));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY2(!prompt.boxes.empty(), r.box);
+    QCOMPARE(prompt.boxes.size(), std::size_t(1));
+    QCOMPARE(prompt.boxes[0].title, QString("system preference"));
+    QCOMPARE(prompt.boxes[0].text, QString::fromLatin1(r.text));
+    QVERIFY2(dlg.isVisible(), r.box);  // the Enter that ended the edit did not apply the dialog
+    for (std::size_t i = 0; i < sys_config_block_size; ++i)
+      QVERIFY2(reinterpret_cast<const unsigned char*>(static_cast<const sys_config_block*>(&before))[i] ==
+                   reinterpret_cast<const unsigned char*>(static_cast<const sys_config_block*>(&sys_config))[i],
+               qPrintable(QString("%1: byte %2").arg(r.box).arg(i)));
+    dlg.reject();
+  }
+}
+
+// With the least factors the dialog allows, every glyph stays inside its own cell: wide (W,
+// @), tall (|, brackets), low (g, _) and a two-cell character, in the editor the preview is.
+void prefs_test::the_least_factors_draw_no_glyph_over_another() {
+  sys_config_defaults(sys_config);
+  sys_config.show_space = 0;
+  {
+    sys_pre_dlg dlg;
+    auto* hf = child<QDoubleSpinBox>(&dlg, "hf_dsb");
+    auto* vf = child<QDoubleSpinBox>(&dlg, "vf_dsb");
+    hf->setValue(hf->minimum());
+    vf->setValue(vf->minimum());
+    dlg.accept();
+  }
+  QCOMPARE(sys_config.horizontal_factor, least_horizontal_factor);
+  for (const char* glyph : {"W", "M", "@", "|", "(", "g", "_", "\xe4\xb8\xad"}) {
+    ruv::editor e;
+    // Row 0 ends in column 5 with the line-end mark the screen always shows.
+    e.set_text(QByteArray("     \n ") + glyph);
+    e.resize(200, 100);
+    const int cw = e.cell_width(), lh = e.line_height();
+    const int cells = glyph[1] ? 2 : 1;
+    QImage img(e.size(), QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    e.render(&img);
+    const QRect cell(cw, lh, cells * cw, lh);  // row 1, column 1
+    int ink = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        if (img.pixelColor(x, y).lightness() > 200 || QRect(5 * cw, 0, cw, lh).contains(x, y)) continue;
+        QVERIFY2(cell.contains(x, y), qPrintable(QString("%1: ink at %2,%3 outside the cell %4,%5 %6x%7")
+                                                     .arg(QString::fromUtf8(glyph))
+                                                     .arg(x)
+                                                     .arg(y)
+                                                     .arg(cell.x())
+                                                     .arg(cell.y())
+                                                     .arg(cell.width())
+                                                     .arg(cell.height())));
+        ++ink;
+      }
+    QVERIFY2(ink > 0, glyph);
+  }
 }
 
 void prefs_test::apply_stores_the_options() {

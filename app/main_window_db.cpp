@@ -159,7 +159,7 @@ void MainWindow::drop_table(bool) {
   slot_guard("drop_table", [&] {
     QString table, field;
     if (!current_names(ui->treeWidget, 1, table, field)) return;
-    if (::drop_table(ctx, this, table) == table_op_result::declined) return;
+    if (::drop_table(ctx, this, table, offered_reconnect(this)) == table_op_result::declined) return;
     refresh_from(QString());
     if (QTreeWidgetItem* now = ui->treeWidget->currentItem()) now->setExpanded(true);
   });
@@ -169,7 +169,7 @@ void MainWindow::truncate_table(bool) {
   slot_guard("truncate_table", [&] {
     QString table, field;
     if (!current_names(ui->treeWidget, 1, table, field)) return;
-    const table_op_result r = ::truncate_table(ctx, this, table);
+    const table_op_result r = ::truncate_table(ctx, this, table, offered_reconnect(this));
     if (r == table_op_result::declined) return;
     const bool changed = server_may_have_changed(r);
     refresh_from(QString());
@@ -182,7 +182,7 @@ void MainWindow::delete_col(bool) {
   slot_guard("delete_col", [&] {
     QString table, field;
     if (!current_names(ui->treeWidget, 2, table, field)) return;
-    const table_op_result r = delete_field(ctx, this, table, field);
+    const table_op_result r = delete_field(ctx, this, table, field, offered_reconnect(this));
     if (r == table_op_result::declined) return;
     const bool changed = server_may_have_changed(r);
     refresh_from(table);

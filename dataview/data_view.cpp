@@ -79,8 +79,8 @@ data_view::data_view(const kk::adt::string::string& table, db_ctx* ctx, QWidget*
         slot_guard("refused", [&] { ruv::warning(this, tr("edit refused"), why); });
     });
     // An immediate update sent before the connection failed: the server may hold it.
-    connect(model_, &tab_data_model::update_unknown, this, [this] {
-        slot_guard("update_unknown", [&] { tell_unknown_outcome(); });
+    connect(model_, &tab_data_model::update_unknown, this, [this](const QString& text) {
+        slot_guard("update_unknown", [&] { tell_unknown_outcome(text); });
     });
     // An immediate update that failed: the cell shows the stored value again, and the user is told.
     connect(model_, &tab_data_model::update_failed, this, [this](const QString& why) {
@@ -391,8 +391,10 @@ void data_view::apply(bool)
     slot_guard("apply", [&] {
         refusal_said_ = false;
         const QString table = form_->table_le->text();
-        bool despite_unknown = false;
-        if (model_->outcome_unknown() || rows_stale_) {
+        // Without a connection neither answer of the question below could be carried out: the
+        // apply goes on, sends nothing and says so.
+        bool despite_unknown = !ruv::wire_connected();
+        if ((model_->outcome_unknown() || rows_stale_) && !despite_unknown) {
             // The server may hold the edits already (sending them again could store an inserted
             // row twice), or the rows may be gone (an update would reach no row and be called
             // successful). Enter reloads; Escape does nothing.
@@ -419,7 +421,7 @@ void data_view::apply(bool)
             // The model keeps every edit: nothing is reloaded, so the user can retry.
             if (refusal_said_) return;  // the model said why nothing was sent
             if (model_->last_write_unknown())
-                tell_unknown_outcome();
+                tell_unknown_outcome(unknown_outcome_text());
             else if (ruv::last_fate(false) == ruv::statement_fate::not_sent)
                 // Nothing reached the server: the box says why (no connection) rather than "failed".
                 ruv::warning(this, tr("apply result"),
@@ -451,7 +453,8 @@ bool data_view::reload_dropping_edits()
 
 bool data_view::immediate_write_allowed()
 {
-    if (!rows_stale_) return true;
+    // Without a connection the write sends nothing and says so: no question first.
+    if (!rows_stale_ || !ruv::wire_connected()) return true;
     if (reload_queued_) return false;  // the user chose the reload: the writes still coming (a replace all) wait for it
     const auto answer = ruv::question(
         this, tr("write value"),
@@ -478,35 +481,29 @@ bool data_view::immediate_write_allowed()
 QString data_view::unknown_outcome_text() const
 {
     // A Cancel is no loss: the box says which of the two ended the wait for the edits' answer.
-    if (ruv::wire_last().result == ruv::wire_result::cancelled)
-        return tr("the wait for the server was cancelled after the edits of table '%1' were sent: the server may have "
-                  "applied them. the edits are kept; the next apply asks first.")
-            .arg(form_->table_le->text());
-    return tr("the connection to the server was lost after the edits of table '%1' were sent: the server may have "
-              "applied them. the edits are kept; the next apply asks first.")
-        .arg(form_->table_le->text());
+    const QString table = form_->table_le->text();
+    QString text =
+        ruv::wire_last().result == ruv::wire_result::cancelled
+            ? tr("the wait for the server was cancelled after the edits of table '%1' were sent: the server may have "
+                 "applied them. the edits are kept; the next apply asks first.")
+                  .arg(table)
+            : tr("the connection to the server was lost after the edits of table '%1' were sent: the server may have "
+                 "applied them. the edits are kept; the next apply asks first.")
+                  .arg(table);
+    if (ruv::wire_last().connection_ended() && !ruv::wire_connected())
+        text += QLatin1Char('\n') + ruv::wire_failure_text();
+    return text;
 }
 
-void data_view::tell_unknown_outcome()
+void data_view::tell_unknown_outcome(const QString& text)
 {
-    QString text = unknown_outcome_text();
-    const ruv::wire_status& last = ruv::wire_last();
-    if (!last.connection_ended() || ruv::wire_connected()) {
-        ruv::warning(this, tr("apply result"), text);
-        return;
-    }
-    text += QLatin1Char('\n') + ruv::wire_failure_text();
-    const bool offer = last.result == ruv::wire_result::lost &&
-                       isSignalConnected(QMetaMethod::fromSignal(&data_view::reconnect_wanted));
-    ruv::wire_end_told();
-    if (!offer) {
-        ruv::warning(this, tr("apply result"), text);
-        return;
-    }
-    // No is the default: a reconnect runs statements on the server again.
-    if (ruv::warning(this, tr("apply result"), text + QLatin1Char('\n') + tr("reconnect now?"),
-                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
-        Q_EMIT reconnect_wanted();
+    ruv::tell_outcome(this, QMessageBox::Warning, tr("apply result"), text, ruv::wire_last().result, reconnect_offer());
+}
+
+std::function<void()> data_view::reconnect_offer()
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&data_view::reconnect_wanted))) return {};
+    return [this] { Q_EMIT reconnect_wanted(); };
 }
 
 void data_view::cancel(bool)
@@ -552,10 +549,7 @@ void data_view::export_data(bool)
         const QString said = tr("export table '%1' to file '%2' is %3!")
                                  .arg(table, QString::fromStdString(c.path),
                                       transfer_outcome_word(ok, tr("successful"), tr("failed")));
-        std::function<void()> reconnect;
-        if (isSignalConnected(QMetaMethod::fromSignal(&data_view::reconnect_wanted)))
-            reconnect = [this] { Q_EMIT reconnect_wanted(); };
-        tell_transfer_outcome(this, tr("export table result"), said, ok, path, reconnect);
+        tell_transfer_outcome(this, tr("export table result"), said, ok, path, reconnect_offer());
     });
 }
 

@@ -185,7 +185,9 @@ private:
     bool reload_dropping_edits();
     // One box for a write-back whose connection failed: what became of the edits and of the
     // connection (offering the reconnect when it was lost and someone can make it).
-    void tell_unknown_outcome();
+    void tell_unknown_outcome(const QString& text);
+    // Who reconnects when a box offers it: empty when nobody listens to reconnect_wanted.
+    std::function<void()> reconnect_offer();
     void restore_inputs(const dataview::view_query& q, bool immediate);
     void load(const dataview::view_query& q);
     // Why the last load shows nothing of the table: empty when it succeeded.

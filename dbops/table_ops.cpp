@@ -8,6 +8,7 @@
 #include "ui_base/utf8.h"
 #include "dbops/window_texts.h"
 #include "query/schema_sql.h"
+#include "query/statement_fate.h"
 #include "query/wire.h"
 
 namespace {
@@ -18,8 +19,17 @@ bool asked(QWidget* parent, const QString& title, const QString& text) {
   return ruv::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
-table_op_result told(QWidget* parent, bool ok, const QString& title, const QString& text) {
-  ruv::information(parent, title, text);
+// The outcome word of the statement just run (ok: it was answered OK).
+QString outcome_of(bool ok) {
+  return ruv::fate_outcome_word(ruv::last_fate(ok), outcome_word(true), outcome_word(false));
+}
+
+// The result box of the statement just run, said with outcome_of(ok). One that got no answer
+// says what became of it and how the connection ended, in this one box.
+table_op_result told(QWidget* parent, bool ok, const QString& title, const QString& said,
+                     const std::function<void()>& reconnect) {
+  ruv::tell_outcome(parent, QMessageBox::Information, title, ruv::with_fate_line(said, ruv::last_fate(ok)),
+                    ruv::wire_last().result, reconnect);
   return ok ? table_op_result::done : table_op_result::failed;
 }
 
@@ -29,31 +39,36 @@ bool server_may_have_changed(table_op_result r) {
   return r != table_op_result::declined && statement_may_have_changed(r == table_op_result::done);
 }
 
-table_op_result drop_table(db_ctx* ctx, QWidget* parent, const QString& table) {
+table_op_result drop_table(db_ctx* ctx, QWidget* parent, const QString& table,
+                           const std::function<void()>& reconnect) {
   if (!asked(parent, window_texts::tr("drop table warnning"),
              window_texts::tr("drop table will delete table from server, do your want to drop table '%1' really?").arg(table)))
     return table_op_result::declined;
   const bool ok = sql_drop_table(ctx, utf8_bytes(table));
-  return told(parent, ok, window_texts::tr("drop table result"), window_texts::tr("drop table '%1' from database is %2!").arg(table, outcome_word(ok)));
+  return told(parent, ok, window_texts::tr("drop table result"),
+              window_texts::tr("drop table '%1' from database is %2!").arg(table, outcome_of(ok)), reconnect);
 }
 
-table_op_result truncate_table(db_ctx* ctx, QWidget* parent, const QString& table) {
+table_op_result truncate_table(db_ctx* ctx, QWidget* parent, const QString& table,
+                               const std::function<void()>& reconnect) {
   if (!asked(parent, window_texts::tr("truncate table warnning"),
              window_texts::tr("truncate table will clear all table 's data, do your want to truncate table '%1' really?").arg(table)))
     return table_op_result::declined;
   const bool ok = sql_truncate_table(ctx, utf8_bytes(table));
   return told(parent, ok, window_texts::tr("truncate table result"),
-              window_texts::tr("truncate table '%1' from database is %2!").arg(table, outcome_word(ok)));
+              window_texts::tr("truncate table '%1' from database is %2!").arg(table, outcome_of(ok)), reconnect);
 }
 
-table_op_result delete_field(db_ctx* ctx, QWidget* parent, const QString& table, const QString& field) {
+table_op_result delete_field(db_ctx* ctx, QWidget* parent, const QString& table, const QString& field,
+                             const std::function<void()>& reconnect) {
   if (!asked(parent, window_texts::tr("delete field warnning"),
              window_texts::tr("delete field will delete field from table, do your want to delete field '%2' from table '%1' really?")
                  .arg(table, field)))
     return table_op_result::declined;
   const bool ok = sql_alter_drop(ctx, utf8_bytes(table), utf8_bytes(field));
   return told(parent, ok, window_texts::tr("delete field result"),
-              window_texts::tr("delete field '%1' from table '%2' is %3!").arg(field, table, outcome_word(ok)));
+              window_texts::tr("delete field '%1' from table '%2' is %3!").arg(field, table, outcome_of(ok)),
+              reconnect);
 }
 
 QString field_editor_title(col_info_mode mode, const QString& table, const QString& field) {

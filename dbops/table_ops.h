@@ -14,7 +14,7 @@ class QWidget;
 
 enum class table_op_result {
   declined,  // the question was answered with anything but Yes: nothing was sent
-  failed,    // the statement failed; the failure box was shown
+  failed,    // no OK answer (refused, not sent, or of unknown outcome); its box was shown
   done,      // the statement succeeded; the success box was shown
 };
 
@@ -24,9 +24,14 @@ using ruv::statement_may_have_changed;
 // The same for an operation: never when the user declined it.
 bool server_may_have_changed(table_op_result r);
 
-table_op_result drop_table(db_ctx* ctx, QWidget* parent, const QString& table);
-table_op_result truncate_table(db_ctx* ctx, QWidget* parent, const QString& table);
-table_op_result delete_field(db_ctx* ctx, QWidget* parent, const QString& table, const QString& field);
+// The result box says what became of the statement; one met by the connection's end tells
+// that end too, a lost one offering reconnect when given (No is the default).
+table_op_result drop_table(db_ctx* ctx, QWidget* parent, const QString& table,
+                           const std::function<void()>& reconnect = {});
+table_op_result truncate_table(db_ctx* ctx, QWidget* parent, const QString& table,
+                               const std::function<void()>& reconnect = {});
+table_op_result delete_field(db_ctx* ctx, QWidget* parent, const QString& table, const QString& field,
+                             const std::function<void()>& reconnect = {});
 
 // The tab title of a table page: "new table", "add field to table: T",
 // "modify field 'F' of table: T", "rename field 'F' of table: T", "view fields of table: T".

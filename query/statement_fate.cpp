@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "ui_base/seams.h"
+
 namespace ruv {
 
 // The words are the execution context's, as the log entry's others.
@@ -45,6 +47,42 @@ QString fate_line(statement_fate fate, const QString& connection) {
       break;
   }
   return QString();
+}
+
+QString fate_outcome_word(statement_fate fate, const QString& successful, const QString& failed) {
+  switch (fate) {
+    case statement_fate::answered:
+      return successful;
+    case statement_fate::refused:
+      break;
+    case statement_fate::outcome_unknown:
+      return QCoreApplication::translate("db_ctx", "of unknown outcome");
+    case statement_fate::not_sent:
+      return QCoreApplication::translate("db_ctx", "not done");
+  }
+  return failed;
+}
+
+QString with_fate_line(const QString& said, statement_fate fate) {
+  const QString line = fate_line(fate, wire_failure_text());
+  return line.isEmpty() ? said : said + QLatin1Char('\n') + line;
+}
+
+void tell_outcome(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text, wire_result how,
+                  const std::function<void()>& reconnect) {
+  const bool ended = how == wire_result::lost || how == wire_result::cancelled;
+  if (ended && !wire_connected()) {
+    wire_end_told();
+    // No is the default: a reconnect runs statements on the server again.
+    if (how == wire_result::lost && reconnect) {
+      if (question(parent, title,
+                   text + QLatin1Char('\n') + QCoreApplication::translate("MainWindow", "reconnect now?"),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
+        reconnect();
+      return;
+    }
+  }
+  prompts().message(parent, icon, title, text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 }  // namespace ruv

@@ -8,9 +8,13 @@
 //   not_sent         it never went out (no connection, another exchange under way, a Cancel
 //                    before it was sent, a text the library cannot carry): the server has not
 //                    seen it.
+#include <QMessageBox>
 #include <QString>
+#include <functional>
 
 #include "query/wire.h"
+
+class QWidget;
 
 namespace ruv {
 
@@ -29,5 +33,19 @@ QString fate_word(statement_fate fate);
 // "sent, outcome unknown: the server may have carried it out; " + connection, or
 // "not sent: " + connection. Empty for answered and refused (the server's answer says it).
 QString fate_line(statement_fate fate, const QString& connection);
+
+// The outcome word of a result box's pattern ("... is %1!"): successful and failed (refused)
+// as the caller words them, "of unknown outcome" and "not done" for the other two.
+QString fate_outcome_word(statement_fate fate, const QString& successful, const QString& failed);
+// A result box's text for the last call of the wire: said (its pattern with
+// fate_outcome_word) and, when no answer came, the fate line with how the connection ended.
+QString with_fate_line(const QString& said, statement_fate fate);
+
+// Shows the one box of an operation, text saying what became of it. When its statement met
+// the connection's end (how: lost or cancelled) and the connection is still closed, text has
+// told of that end: the connection's own notice stays quiet, and a lost one offers the
+// reconnect when one is given (No is the default; Yes calls it).
+void tell_outcome(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text, wire_result how,
+                  const std::function<void()>& reconnect);
 
 }  // namespace ruv

@@ -178,10 +178,12 @@ class tab_data_model : public QAbstractItemModel {
   void changed(const bool& f);
   // An edit or a write-back was refused before anything was sent; text says why.
   void refused(const QString& text);
-  // An immediate update was sent and the connection failed before its answer.
-  void update_unknown();
+  // An immediate update was sent and the connection failed before its answer: the edit
+  // stays pending; text says so, with how the connection ended.
+  void update_unknown(const QString& text);
   // An immediate update failed (the server refused it, or it could not be sent): the cell
-  // holds its stored value again; text says which value of which field was not written.
+  // holds its stored value again; text says which value of which field was not written, and
+  // for one never sent, why.
   void update_failed(const QString& text);
 
  private:

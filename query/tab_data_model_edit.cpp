@@ -10,6 +10,7 @@
 #include "query/sql_build.h"
 #include "query/sql_parse.h"
 #include "query/tab_data_model.h"
+#include "query/statement_fate.h"
 #include "query/wire.h"
 #include "value/number_text.h"
 
@@ -122,23 +123,34 @@ bool tab_data_model::setData(const QModelIndex& index, const QVariant& value, in
         return true;
       }
       written = false;
+      const ruv::statement_fate fate = ruv::last_fate(false);
+      const QString what = value.toString(), field = headers_[col].shown;
       if (last_write_unknown_) {
         // Sent and lost: the server may hold the value. The edit stays pending, marked.
-        Q_EMIT update_unknown();
+        Q_EMIT update_unknown(ruv::with_fate_line(
+            QCoreApplication::translate("tab_data_model",
+                                        "writing the value '%1' into field '%2' is %3! the cell keeps the value as an "
+                                        "edit not applied; the next apply asks first.")
+                .arg(what, field, ruv::fate_outcome_word(fate, {}, {})),
+            fate));
       } else {
         // Not written: the cell shows the value the server holds again.
         item.value = item.stored;
         as_on_server();
         // A value refused before sending was said already (refused).
-        if (!refused_now_) {
-          QString text = QCoreApplication::translate("tab_data_model",
-                                                     "writing the value '%1' into field '%2' failed! the cell shows the "
-                                                     "stored value again.")
-                             .arg(value.toString(), headers_[col].shown);
-          const QString why = ruv::wire_failure_text();  // when the connection was the cause
-          if (!why.isEmpty()) text += QLatin1Char('\n') + why;
-          Q_EMIT update_failed(text);
-        }
+        if (refused_now_) return false;
+        if (fate == ruv::statement_fate::not_sent)
+          Q_EMIT update_failed(ruv::with_fate_line(
+              QCoreApplication::translate("tab_data_model",
+                                          "writing the value '%1' into field '%2' is %3! the cell shows the stored value "
+                                          "again.")
+                  .arg(what, field, ruv::fate_outcome_word(fate, {}, {})),
+              fate));
+        else
+          Q_EMIT update_failed(QCoreApplication::translate("tab_data_model",
+                                                           "writing the value '%1' into field '%2' failed! the cell "
+                                                           "shows the stored value again.")
+                                   .arg(what, field));
         return false;
       }
     }

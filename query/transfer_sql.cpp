@@ -222,27 +222,19 @@ QString with_transfer_failure(const QString& text, bool ok, const string& path) 
 
 QString transfer_outcome_word(bool ok, const QString& successful, const QString& failed) {
   if (ok) return successful;
-  return last_failure.fault == transfer_fault::lost ? transfer_texts::tr("of unknown outcome") : failed;
+  return ruv::fate_outcome_word(last_failure.fault == transfer_fault::lost ? ruv::statement_fate::outcome_unknown
+                                                                           : ruv::statement_fate::refused,
+                                successful, failed);
 }
 
 bool tell_transfer_outcome(QWidget* parent, const QString& title, const QString& text, bool ok, const string& path,
                            const std::function<void()>& reconnect) {
-  const QString said = with_transfer_failure(text, ok, path);
-  if (ok || last_failure.fault != transfer_fault::lost) {
-    ruv::information(parent, title, said);
-    return ok;
-  }
-  // The box says how the connection ended as well: the connection's own notice stays quiet.
-  ruv::wire_end_told();
-  if (last_failure.cancelled || !reconnect || ruv::wire_connected()) {
-    ruv::information(parent, title, said);
-    return false;
-  }
-  // No is the default: a reconnect runs statements on the server again.
-  if (ruv::question(parent, title, said + QLatin1Char('\n') + QCoreApplication::translate("MainWindow", "reconnect now?"),
-                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
-    reconnect();
-  return false;
+  // A lost transfer's line says how the connection ended as well.
+  const ruv::wire_result how = ok || last_failure.fault != transfer_fault::lost ? ruv::wire_result::ok
+                               : last_failure.cancelled                        ? ruv::wire_result::cancelled
+                                                                               : ruv::wire_result::lost;
+  ruv::tell_outcome(parent, QMessageBox::Information, title, with_transfer_failure(text, ok, path), how, reconnect);
+  return ok;
 }
 
 u64 upload_limit(u64 head_size) {

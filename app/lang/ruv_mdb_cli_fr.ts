@@ -1283,10 +1283,6 @@ selection-background-color: rgb(163, 163, 163);</translation>
         <translation>Résultat de l&apos;application</translation>
     </message>
     <message>
-        <source>reconnect now?</source>
-        <translation>se reconnecter maintenant&#xa0;?</translation>
-    </message>
-    <message>
         <source>apply the edits of table &apos;%1&apos; failed! the edits are kept.</source>
         <translation>L&apos;application des modifications de la table «&#xa0;%1&#xa0;» a échoué&#xa0;! Les modifications sont conservées.</translation>
     </message>
@@ -1490,6 +1486,14 @@ Recharger la table pour voir ce que le serveur détient (les modifications non a
     <message>
         <source>the statement is %1 long, more than one statement can carry.</source>
         <translation>l’instruction fait %1, plus qu’une instruction ne peut en porter.</translation>
+    </message>
+    <message>
+        <source>of unknown outcome</source>
+        <translation>d’issue inconnue</translation>
+    </message>
+    <message>
+        <source>not done</source>
+        <translation>non effectuée</translation>
     </message>
 </context>
 <context>
@@ -2439,6 +2443,14 @@ Recharger la table pour voir ce que le serveur détient (les modifications non a
         <source>writing the value &apos;%1&apos; into field &apos;%2&apos; failed! the cell shows the stored value again.</source>
         <translation>L&apos;écriture de la valeur « %1 » dans le champ « %2 » a échoué ! La cellule affiche de nouveau la valeur enregistrée.</translation>
     </message>
+    <message>
+        <source>writing the value &apos;%1&apos; into field &apos;%2&apos; is %3! the cell keeps the value as an edit not applied; the next apply asks first.</source>
+        <translation>L&apos;écriture de la valeur « %1 » dans le champ « %2 » est %3 ! La cellule garde la valeur comme modification non appliquée ; la prochaine application demande d&apos;abord.</translation>
+    </message>
+    <message>
+        <source>writing the value &apos;%1&apos; into field &apos;%2&apos; is %3! the cell shows the stored value again.</source>
+        <translation>L&apos;écriture de la valeur « %1 » dans le champ « %2 » est %3 ! La cellule affiche de nouveau la valeur enregistrée.</translation>
+    </message>
 </context>
 <context>
     <name>transfer_texts</name>
@@ -2477,10 +2489,6 @@ Recharger la table pour voir ce que le serveur détient (les modifications non a
     <message>
         <source>the wait for the server was cancelled after the transfer was sent, the connection is closed; the server may have carried the transfer out</source>
         <translation>l’attente du serveur a été annulée après l’envoi du transfert, la connexion est fermée ; le serveur a peut-être effectué le transfert</translation>
-    </message>
-    <message>
-        <source>of unknown outcome</source>
-        <translation>d’issue inconnue</translation>
     </message>
 </context>
 <context>

@@ -1283,10 +1283,6 @@ selection-background-color: rgb(163, 163, 163);</translation>
         <translation>適用の結果</translation>
     </message>
     <message>
-        <source>reconnect now?</source>
-        <translation>今すぐ再接続しますか？</translation>
-    </message>
-    <message>
         <source>apply the edits of table &apos;%1&apos; failed! the edits are kept.</source>
         <translation>テーブル「%1」の編集の適用に失敗しました！編集は保持されています。</translation>
     </message>
@@ -1490,6 +1486,14 @@ reload the table to see what the server holds (the edits not applied are dropped
     <message>
         <source>the statement is %1 long, more than one statement can carry.</source>
         <translation>この文は %1 あり、1 つの文で送れる長さを超えています。</translation>
+    </message>
+    <message>
+        <source>of unknown outcome</source>
+        <translation>結果不明</translation>
+    </message>
+    <message>
+        <source>not done</source>
+        <translation>未実行</translation>
     </message>
 </context>
 <context>
@@ -2439,6 +2443,14 @@ reload the table to see what the server holds (the edits not applied are dropped
         <source>writing the value &apos;%1&apos; into field &apos;%2&apos; failed! the cell shows the stored value again.</source>
         <translation>値「%1」をフィールド「%2」に書き込めませんでした！セルには保存されている値が再び表示されます。</translation>
     </message>
+    <message>
+        <source>writing the value &apos;%1&apos; into field &apos;%2&apos; is %3! the cell keeps the value as an edit not applied; the next apply asks first.</source>
+        <translation>値「%1」のフィールド「%2」への書き込みは%3！セルはその値を未適用の編集として保持します。次回の適用では先に確認します。</translation>
+    </message>
+    <message>
+        <source>writing the value &apos;%1&apos; into field &apos;%2&apos; is %3! the cell shows the stored value again.</source>
+        <translation>値「%1」のフィールド「%2」への書き込みは%3！セルには保存されている値が再び表示されます。</translation>
+    </message>
 </context>
 <context>
     <name>transfer_texts</name>
@@ -2477,10 +2489,6 @@ reload the table to see what the server holds (the edits not applied are dropped
     <message>
         <source>the wait for the server was cancelled after the transfer was sent, the connection is closed; the server may have carried the transfer out</source>
         <translation>転送の送信後にサーバーの待機が取り消され、接続は閉じられました。サーバーが転送を実行した可能性があります</translation>
-    </message>
-    <message>
-        <source>of unknown outcome</source>
-        <translation>結果不明</translation>
     </message>
 </context>
 <context>

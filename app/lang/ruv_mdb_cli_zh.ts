@@ -1283,10 +1283,6 @@ selection-background-color: rgb(163, 163, 163);</translation>
         <translation>应用结果</translation>
     </message>
     <message>
-        <source>reconnect now?</source>
-        <translation>现在重新连接吗？</translation>
-    </message>
-    <message>
         <source>apply the edits of table &apos;%1&apos; failed! the edits are kept.</source>
         <translation>应用表“%1”的编辑失败！编辑已保留。</translation>
     </message>
@@ -1490,6 +1486,14 @@ reload the table to see what the server holds (the edits not applied are dropped
     <message>
         <source>the statement is %1 long, more than one statement can carry.</source>
         <translation>该语句长 %1，超过一条语句所能承载的长度。</translation>
+    </message>
+    <message>
+        <source>of unknown outcome</source>
+        <translation>结果未知</translation>
+    </message>
+    <message>
+        <source>not done</source>
+        <translation>未执行</translation>
     </message>
 </context>
 <context>
@@ -2439,6 +2443,14 @@ reload the table to see what the server holds (the edits not applied are dropped
         <source>writing the value &apos;%1&apos; into field &apos;%2&apos; failed! the cell shows the stored value again.</source>
         <translation>将值“%1”写入字段“%2”失败！单元格重新显示已保存的值。</translation>
     </message>
+    <message>
+        <source>writing the value &apos;%1&apos; into field &apos;%2&apos; is %3! the cell keeps the value as an edit not applied; the next apply asks first.</source>
+        <translation>将值“%1”写入字段“%2”%3！单元格保留该值，作为未应用的修改；下次应用前会先询问。</translation>
+    </message>
+    <message>
+        <source>writing the value &apos;%1&apos; into field &apos;%2&apos; is %3! the cell shows the stored value again.</source>
+        <translation>将值“%1”写入字段“%2”%3！单元格重新显示已保存的值。</translation>
+    </message>
 </context>
 <context>
     <name>transfer_texts</name>
@@ -2477,10 +2489,6 @@ reload the table to see what the server holds (the edits not applied are dropped
     <message>
         <source>the wait for the server was cancelled after the transfer was sent, the connection is closed; the server may have carried the transfer out</source>
         <translation>传输发送后对服务器的等待已取消，连接已关闭；服务器可能已执行该传输</translation>
-    </message>
-    <message>
-        <source>of unknown outcome</source>
-        <translation>结果未知</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 // connection, a lost connection is told once and offers a reconnect, and a wait cancelled
 // in its dialog closes the connection but keeps the scripts and the grid edits.
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <chrono>
@@ -105,6 +107,20 @@ struct fixture {
         !view->model()->setData(view->model()->index(0, 1), QString("uno"), Qt::EditRole))
       return nullptr;
     return view;
+  }
+  // The window over a table t of one row (1, "one"), its data tab open in immediate mode;
+  // null when any step failed.
+  data_view* immediate_view() {
+    if (!db.create_table("t", {{"id", peer::ftype::i32, "false"}, {"s", peer::ftype::str, "false"}}) ||
+        !db.insert("t", {peer::value::sint(peer::ftype::i32, 1), peer::value::text("one")}))
+      return nullptr;
+    open();
+    w->form()->treeWidget->setCurrentItem(dbops_test::find_item(w->form()->treeWidget, {"t"}));
+    trigger("view_data_act");
+    auto* view = qobject_cast<data_view*>(w->form()->tabWidget->currentWidget());
+    if (!view) return nullptr;
+    view->findChild<QCheckBox*>("im_cb")->setChecked(true);
+    return view->model()->immediate && view->model()->rowCount() == 1 ? view : nullptr;
   }
   // The next statement is answered OK, once held.release() was called.
   void answer_next_when_released() {
@@ -468,6 +484,158 @@ class main_window_wire_test : public QObject {
     QVERIFY2(log.contains("result: outcome unknown\nsent, outcome unknown: the server may have carried it out; "),
              qPrintable(log));
     QVERIFY2(!log.contains("failed"), qPrintable(log));
+  }
+  // Drop, truncate and delete field whose statement met no answer give one box: the
+  // statement's fate (sent and of unknown outcome, or not sent and why) with how the
+  // connection ended, a lost one offering the reconnect (No by default); "failed" is left to a
+  // refusal, and the connection's own notice says nothing more.
+  void a_tree_operation_without_an_answer_gives_one_box_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("end");  // lost, reconnect (lost, Yes), escape, closed (no connection)
+    const QString ops[] = {"drop_act", "truncate_act", "delete_col_act"};
+    for (const QString& op : ops)
+      for (const char* end : {"lost", "escape", "closed"})
+        QTest::newRow(qPrintable(op + ", " + end)) << op << QString(end);
+    QTest::newRow("drop_act, reconnect") << QString("drop_act") << QString("reconnect");
+  }
+  void a_tree_operation_without_an_answer_gives_one_box() {
+    QFETCH(QString, action);
+    QFETCH(QString, end);
+    fixture f;
+    QVERIFY(f.srv.connected);
+    QVERIFY(f.db.create_table("my t", {{"a", ftype::i32, "false"}, {"b", ftype::i32, "false"}}));
+    f.open();
+    const bool field = action == "delete_col_act";
+    QTreeWidget* tree = f.w->form()->treeWidget;
+    tree->setCurrentItem(dbops_test::find_item(tree, field ? QStringList{"my t", "b"} : QStringList{"my t"}));
+    f.prompt.answers = {QMessageBox::Yes};  // the operation's question
+    if (end == "escape") {
+      f.stall_next();
+      ruv::test::once([] { return wait_dialog() != nullptr; }, [] { QTest::keyClick(wait_dialog(), Qt::Key_Escape); });
+    } else if (end == "closed") {
+      ruv::wire_exit();
+    } else {
+      f.srv.peer.push_reply(peer::send_and_close({}));
+      if (end == "reconnect") f.prompt.answers.push_back(QMessageBox::Yes);
+    }
+    const int statements = int(f.srv.statements().size());
+    f.prompt.boxes.clear();
+    f.trigger(action.toLatin1().constData());
+    QTest::qWait(400);  // the connection's notice would come by now
+    const QString said = action == "drop_act"       ? "drop table result | drop table 'my t' from database is %1!\n"
+                         : action == "truncate_act" ? "truncate table result | truncate table 'my t' from database is %1!\n"
+                                                    : "delete field result | delete field 'b' from table 'my t' is %1!\n";
+    const QString lost = QStringLiteral("the connection to 127.0.0.1:%1 was lost: the server closed the connection")
+                             .arg(f.srv.peer.port());
+    QStringList want;
+    if (end == "closed")
+      want << said.arg("not done") + "not sent: there is no connection to the server.";
+    else if (end == "escape")
+      want << said.arg("of unknown outcome") +
+                  "sent, outcome unknown: the server may have carried it out; the wait for the server was cancelled, "
+                  "the connection is closed.";
+    else
+      want << said.arg("of unknown outcome") + "sent, outcome unknown: the server may have carried it out; " + lost +
+                  "\nreconnect now?";
+    if (end == "reconnect") want << "reconnect information | reconnect sussesful!";
+    QCOMPARE(f.boxes().mid(1), want);  // after the operation's question
+    const QMessageBox::StandardButtons buttons =
+        end == "lost" || end == "reconnect" ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
+    QCOMPARE(f.prompt.boxes[1].buttons, buttons);
+    if (buttons != QMessageBox::Ok) QCOMPARE(f.prompt.boxes[1].default_button, QMessageBox::No);
+    QCOMPARE(ruv::wire_connected(), end == "reconnect");
+    QCOMPARE(int(f.srv.statements().size()) > statements, end != "closed");
+    const QString log = f.w->form()->textEdit->toPlainText();
+    QVERIFY2(log.contains(end == "closed" ? "result: not sent" : "result: outcome unknown"), qPrintable(log));
+  }
+
+  // An immediate write that gets no answer: one box. Not sent (no connection) puts the stored
+  // value back and says why; sent then lost keeps the value as an edit not applied and says
+  // its outcome is unknown, with the connection's end and the reconnect offered.
+  void an_immediate_write_without_an_answer_gives_one_box_data() {
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("no connection") << false;
+    QTest::newRow("lost") << true;
+  }
+  void an_immediate_write_without_an_answer_gives_one_box() {
+    QFETCH(bool, connected);
+    fixture f;
+    QVERIFY(f.srv.connected);
+    data_view* view = f.immediate_view();
+    QVERIFY(view);
+    if (connected)
+      f.srv.peer.push_reply(peer::send_and_close({}));
+    else
+      ruv::wire_exit();
+    f.prompt.boxes.clear();
+    tab_data_model* m = view->model();
+    QVERIFY(!m->setData(m->index(0, 1), QString("uno"), Qt::EditRole));
+    QTest::qWait(400);  // the connection's notice would come by now
+    const QString lost = QStringLiteral("the connection to 127.0.0.1:%1 was lost: the server closed the connection")
+                             .arg(f.srv.peer.port());
+    if (connected) {
+      QCOMPARE(f.boxes(), QStringList{"apply result | writing the value 'uno' into field 's' is of unknown outcome! "
+                                      "the cell keeps the value as an edit not applied; the next apply asks first.\n"
+                                      "sent, outcome unknown: the server may have carried it out; " +
+                                      lost + "\nreconnect now?"});
+      QCOMPARE(f.prompt.boxes[0].default_button, QMessageBox::No);
+      QCOMPARE(m->data(m->index(0, 1), Qt::DisplayRole).toString(), QString("uno"));
+      QVERIFY(view->has_pending_edits());
+    } else {
+      QCOMPARE(f.boxes(), QStringList{"apply result | writing the value 'uno' into field 's' is not done! the cell "
+                                      "shows the stored value again.\nnot sent: there is no connection to the server."});
+      QCOMPARE(m->data(m->index(0, 1), Qt::DisplayRole).toString(), QString("one"));
+      QVERIFY(!view->has_pending_edits());
+    }
+  }
+
+  // Without a connection, an Apply over rows that may be stale or whose last write has an
+  // unknown outcome asks nothing (neither the reload nor applying anyway can be carried out):
+  // its one box says there is no connection and the edits are kept. The same for an immediate
+  // write over stale rows: it says at once that nothing was sent.
+  void no_question_without_a_connection_data() {
+    QTest::addColumn<QString>("why");  // stale, unknown, immediate
+    QTest::newRow("apply over stale rows") << QString("stale");
+    QTest::newRow("apply after a lost apply") << QString("unknown");
+    QTest::newRow("immediate write over stale rows") << QString("immediate");
+  }
+  void no_question_without_a_connection() {
+    QFETCH(QString, why);
+    fixture f;
+    QVERIFY(f.srv.connected);
+    data_view* view = why == "immediate" ? f.immediate_view() : f.view_with_an_edit();
+    QVERIFY(view);
+    tab_data_model* m = view->model();
+    if (why == "unknown") {
+      f.srv.peer.push_reply(peer::send_and_close({}));
+      view->apply(false);
+      QVERIFY(m->outcome_unknown());
+    } else {
+      if (why == "immediate") {  // an edit kept pending by a lost write
+        f.srv.peer.push_reply(peer::send_and_close({}));
+        QVERIFY(!m->setData(m->index(0, 1), QString("uno"), Qt::EditRole));
+      }
+      ruv::wire_exit();
+      view->table_changed();
+      QVERIFY(view->rows_stale());
+    }
+    QVERIFY(!ruv::wire_connected());
+    QTest::qWait(400);
+    f.prompt.boxes.clear();
+    f.prompt.answers = {QMessageBox::No};  // would apply anyway, were a question asked
+    const size_t sent = f.srv.statements().size();
+    if (why == "immediate") {
+      QVERIFY(!m->setData(m->index(0, 1), QString("dos"), Qt::EditRole));
+      QCOMPARE(f.boxes(), QStringList{"apply result | writing the value 'dos' into field 's' is not done! the cell "
+                                      "shows the stored value again.\nnot sent: there is no connection to the server."});
+    } else {
+      view->apply(false);
+      QCOMPARE(f.boxes(), QStringList{"apply result | apply the edits of table 't': nothing was sent, the edits are "
+                                      "kept.\nthere is no connection to the server."});
+      QCOMPARE(m->data(m->index(0, 1), Qt::DisplayRole).toString(), QString("uno"));
+    }
+    QCOMPARE(f.srv.statements().size(), sent);
+    QVERIFY(view->has_pending_edits() || why == "immediate");
   }
 };
 

@@ -84,7 +84,7 @@ bool exec_logged_read(db_ctx* ctx, const kk::adt::string::string& sql, kk::adt::
 // exchange alone, as the session's thread measured it).
 // How many statements the script tab gives its run ahead of the one whose answer it takes
 // (it parses them as it goes): the session's thread seldom waits for more, and a long script
-// is not copied whole. A script file, split before its run, gives all at once.
+// is not copied whole. A script file run gives the same stretch (dbops/script_run.h).
 inline constexpr std::size_t run_ahead = 256;
 
 class logged_run {

@@ -47,6 +47,16 @@ struct fixture {
   int shown_entries() const { return log.toPlainText().count("execute sql:"); }
 };
 
+// The statements of a run given one by one, each with its parse.
+script_run::source statements_of(const std::vector<std::string>& texts) {
+  return [&texts, i = std::size_t(0)](script_run::statement& s) mutable {
+    if (i == texts.size()) return false;
+    s.text = kk::adt::string_from_std(texts[i++]);
+    s.tree = tab_data_model::parse_whole(s.text);
+    return true;
+  };
+}
+
 }  // namespace
 
 class script_run_test : public QObject {
@@ -230,15 +240,9 @@ void script_run_test::an_exception_after_an_answer_ends_the_run_with_its_record(
   fixture f;
   f.srv.peer.set_handler([](std::string_view) { return peer::send(peer::ok_reply({})); });
   const std::vector<std::string> texts = {"truncate table a;", "truncate table b;"};
-  std::size_t i = 0;
   script_run run(&f.ctx);
   run.run([](const datas*, read_progress&, std::shared_ptr<void>&) { return true; },
-          [&](script_run::statement& s) {
-            if (i == texts.size()) return false;
-            s.text = kk::adt::string_from_std(texts[i++]);
-            s.tree = tab_data_model::parse_whole(s.text);
-            return true;
-          },
+          statements_of(texts),
           [](const kk::adt::string::string& text, kk::grammar::parse_node*&, const script_run::take_answer& take) {
             bool read_ok = false;
             std::shared_ptr<void> product;
@@ -266,16 +270,10 @@ void script_run_test::a_cancel_after_every_answer_is_said_in_the_one_end_box() {
   f.srv.peer.set_handler([](std::string_view) { return peer::send(peer::ok_reply({})); });
   ruv::set_wire_dialog_delay_ms(0);
   const std::vector<std::string> texts = {"truncate table a;", "truncate table b;", "truncate table c;", "truncate table d;"};
-  std::size_t i = 0;
   bool clicked = false;
   script_run run(&f.ctx);
   run.run([](const datas*, read_progress&, std::shared_ptr<void>&) { return true; },
-          [&](script_run::statement& s) {
-            if (i == texts.size()) return false;
-            s.text = kk::adt::string_from_std(texts[i++]);
-            s.tree = tab_data_model::parse_whole(s.text);
-            return true;
-          },
+          statements_of(texts),
           [&](const kk::adt::string::string&, kk::grammar::parse_node*&, const script_run::take_answer& take) {
             bool read_ok = false;
             std::shared_ptr<void> product;

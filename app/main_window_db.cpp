@@ -220,6 +220,8 @@ void MainWindow::open_field_page(col_info_mode mode, const QString& table, const
   connect(page, &col_info::rejected, this, &MainWindow::tab_rejected);
   connect(page, &col_info::table_changed, this,
           [this](const QString& changed) { slot_guard("table_changed", [&] { reload_table_views(changed); }); });
+  // From the event loop, once the page's apply has ended.
+  connect(page, &col_info::reconnect_wanted, this, [this] { reconnect(true); }, Qt::QueuedConnection);
 }
 
 void MainWindow::create_table(bool) {

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <algorithm>
 #include <iterator>
 #include <QTableWidgetItem>
@@ -11,6 +12,7 @@
 #include "ui_base/utf8.h"
 #include "dbops/table_ops.h"
 #include "query/schema_sql.h"
+#include "query/statement_fate.h"
 #include "ui_col_info.h"
 
 namespace {
@@ -229,6 +231,15 @@ QString col_info::row_refusal(int first, int last, bool types) {
 }
 
 static QString outcome(bool ok) { return ok ? col_info::tr("successful") : col_info::tr("failed"); }
+// The outcome word of the statement just run: its fate's (of unknown outcome, not done).
+static QString sent_outcome(bool ok) { return ruv::last_outcome_word(ok, outcome(true), outcome(false)); }
+
+void col_info::tell_sent(const QString& title, const QString& said, bool ok) {
+  std::function<void()> reconnect;
+  if (isSignalConnected(QMetaMethod::fromSignal(&col_info::reconnect_wanted)))
+    reconnect = [this] { Q_EMIT reconnect_wanted(); };
+  ruv::tell_last_outcome(this, title, said, ok, reconnect);
+}
 
 // A result box's text, with the reason on a line of its own when one is known.
 static QString with_reason(const QString& text, const QString& why) {
@@ -276,8 +287,11 @@ void col_info::apply_create() {
     ui->table_le->setFocus(Qt::OtherFocusReason);
     ui->table_le->selectAll();
   }
-  ruv::information(this, tr("create table result"),
-                   with_reason(tr("create table '%1' is %2!").arg(table, outcome(ok)), why));
+  if (why.isEmpty())
+    tell_sent(tr("create table result"), tr("create table '%1' is %2!").arg(table, sent_outcome(ok)), ok);
+  else
+    ruv::information(this, tr("create table result"),
+                     with_reason(tr("create table '%1' is %2!").arg(table, outcome(ok)), why));
   if (ok) emit accepted();
 }
 
@@ -296,7 +310,7 @@ void col_info::apply_add() {
   for (int r = first; r < rows; ++r) {
     if (!sql_alter_add(ctx, table, utf8_bytes(cell(r, 0)), utf8_bytes(cell(r, 1)), utf8_bytes(cell(r, 2)))) {
       changed = changed || statement_may_have_changed(false);
-      ruv::information(this, tr("create field result"), tr("create field '%1' is %2!").arg(cell(r, 0), outcome(false)));
+      tell_sent(tr("create field result"), tr("create field '%1' is %2!").arg(cell(r, 0), sent_outcome(false)), false);
       if (changed) emit table_changed(ui->table_le->text());
       return;
     }
@@ -321,7 +335,7 @@ void col_info::apply_modify() {
   const bool ok = sql_alter_modify(ctx, utf8_bytes(ui->table_le->text()), utf8_bytes(cell(row, 0)),
                                    utf8_bytes(cell(row, 1)), utf8_bytes(cell(row, 2)));
   const bool changed = statement_may_have_changed(ok);
-  ruv::information(this, tr("modify field result"), tr("modify field is %1!").arg(outcome(ok)));
+  tell_sent(tr("modify field result"), tr("modify field is %1!").arg(sent_outcome(ok)), ok);
   if (changed) emit table_changed(ui->table_le->text());
   if (ok) emit accepted();
 }
@@ -338,9 +352,12 @@ void col_info::apply_rename() {
   if (row < rows && why.isEmpty()) {
     ok = sql_alter_rename(ctx, utf8_bytes(ui->table_le->text()), field_name, utf8_bytes(new_name));
     changed = statement_may_have_changed(ok);
+    tell_sent(tr("rename field result"), tr("rename field '%1' to '%2' is %3!").arg(old_name, new_name, sent_outcome(ok)),
+              ok);
+  } else {
+    ruv::information(this, tr("rename field result"),
+                     with_reason(tr("rename field '%1' to '%2' is %3!").arg(old_name, new_name, outcome(ok)), why));
   }
-  ruv::information(this, tr("rename field result"),
-                   with_reason(tr("rename field '%1' to '%2' is %3!").arg(old_name, new_name, outcome(ok)), why));
   if (changed) emit table_changed(ui->table_le->text());
   if (ok) emit accepted();
 }

@@ -53,6 +53,8 @@ class col_info : public QWidget {
   // An apply may have changed the table on the server (a statement succeeded, or its outcome
   // is unknown); emitted after the result box, before accepted().
   void table_changed(const QString& table);
+  // The user chose to reconnect in the box of a statement lost with the connection.
+  void reconnect_wanted();
 
  public slots:
   void add(bool);
@@ -79,6 +81,9 @@ class col_info : public QWidget {
   void apply_add();
   void apply_modify();
   void apply_rename();
+  // The result box of a statement this page ran (said with its fate's outcome word): one lost
+  // with the connection tells that end too, offering the reconnect when someone makes it.
+  void tell_sent(const QString& title, const QString& said, bool ok);
 
   Ui::col_info* ui;
   kk::adt::string::string field_name;

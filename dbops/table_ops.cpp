@@ -20,16 +20,12 @@ bool asked(QWidget* parent, const QString& title, const QString& text) {
 }
 
 // The outcome word of the statement just run (ok: it was answered OK).
-QString outcome_of(bool ok) {
-  return ruv::fate_outcome_word(ruv::last_fate(ok), outcome_word(true), outcome_word(false));
-}
+QString outcome_of(bool ok) { return ruv::last_outcome_word(ok, outcome_word(true), outcome_word(false)); }
 
-// The result box of the statement just run, said with outcome_of(ok). One that got no answer
-// says what became of it and how the connection ended, in this one box.
+// The result box of the statement just run, said with outcome_of(ok).
 table_op_result told(QWidget* parent, bool ok, const QString& title, const QString& said,
                      const std::function<void()>& reconnect) {
-  ruv::tell_outcome(parent, QMessageBox::Information, title, ruv::with_fate_line(said, ruv::last_fate(ok)),
-                    ruv::wire_last().result, reconnect);
+  ruv::tell_last_outcome(parent, title, said, ok, reconnect);
   return ok ? table_op_result::done : table_op_result::failed;
 }
 

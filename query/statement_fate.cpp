@@ -85,4 +85,14 @@ void tell_outcome(QWidget* parent, QMessageBox::Icon icon, const QString& title,
   prompts().message(parent, icon, title, text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
+QString last_outcome_word(bool ok, const QString& successful, const QString& failed) {
+  return fate_outcome_word(last_fate(ok), successful, failed);
+}
+
+void tell_last_outcome(QWidget* parent, const QString& title, const QString& said, bool ok,
+                       const std::function<void()>& reconnect) {
+  tell_outcome(parent, QMessageBox::Information, title, with_fate_line(said, last_fate(ok)), wire_last().result,
+               reconnect);
+}
+
 }  // namespace ruv

@@ -48,4 +48,10 @@ QString with_fate_line(const QString& said, statement_fate fate);
 void tell_outcome(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text, wire_result how,
                   const std::function<void()>& reconnect);
 
+// The same for the box of the statement just run (ok: it was answered OK, wire_last() tells
+// how else it ended): its outcome word, and its one box (said with that word).
+QString last_outcome_word(bool ok, const QString& successful, const QString& failed);
+void tell_last_outcome(QWidget* parent, const QString& title, const QString& said, bool ok,
+                       const std::function<void()>& reconnect);
+
 }  // namespace ruv

@@ -13,6 +13,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -636,6 +637,48 @@ class main_window_wire_test : public QObject {
     }
     QCOMPARE(f.srv.statements().size(), sent);
     QVERIFY(view->has_pending_edits() || why == "immediate");
+  }
+  // The field editor's statements met by a lost connection: one box, that says the statement
+  // may have been carried out and how the connection ended, offering the reconnect (No by
+  // default); the connection's own notice says nothing more.
+  void a_field_editor_statement_lost_gives_one_box_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("modify") << QString("modify_col_act") << QString("modify field result | modify field is %1!");
+    QTest::newRow("rename") << QString("rename_col_act")
+                            << QString("rename field result | rename field 'b' to 'c' is %1!");
+    QTest::newRow("add field") << QString("new_field_act") << QString("create field result | create field 'f3' is %1!");
+    QTest::newRow("create table") << QString("create_table_act")
+                                  << QString("create table result | create table 'tab1' is %1!");
+  }
+  void a_field_editor_statement_lost_gives_one_box() {
+    QFETCH(QString, action);
+    QFETCH(QString, box);
+    fixture f;
+    QVERIFY(f.srv.connected);
+    QVERIFY(f.db.create_table("t", {{"a", ftype::i32, "false"}, {"b", ftype::i32, "false"}}));
+    f.open();
+    QTreeWidget* tree = f.w->form()->treeWidget;
+    const bool on_field = action == "modify_col_act" || action == "rename_col_act";
+    tree->setCurrentItem(dbops_test::find_item(tree, on_field ? QStringList{"t", "b"} : QStringList{"t"}));
+    f.trigger(action.toLatin1().constData());
+    QWidget* page = f.w->form()->tabWidget->currentWidget();
+    QVERIFY(page);
+    auto* grid = page->findChild<QTableWidget*>("tableWidget");
+    if (action == "rename_col_act") grid->item(1, 0)->setText("c");
+    if (action == "new_field_act") page->findChild<QPushButton*>("add_btn")->click();
+    f.srv.peer.push_reply(peer::send_and_close({}));
+    f.prompt.boxes.clear();
+    page->findChild<QPushButton*>("apply_btn")->click();
+    QTest::qWait(400);  // the connection's notice would come by now
+    const QString lost = QStringLiteral("the connection to 127.0.0.1:%1 was lost: the server closed the connection")
+                             .arg(f.srv.peer.port());
+    QCOMPARE(f.boxes(), QStringList{box.arg("of unknown outcome") +
+                                    "\nsent, outcome unknown: the server may have carried it out; " + lost +
+                                    "\nreconnect now?"});
+    QCOMPARE(f.prompt.boxes[0].default_button, QMessageBox::No);
+    QVERIFY(!ruv::wire_connected());
+    QCOMPARE(f.w->form()->tabWidget->indexOf(page) >= 0, true);  // the page stays for a retry
   }
 };
 

@@ -112,7 +112,8 @@ class wire_test : public QObject {
     QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
     QSignalSpy changed(ruv::wire_signals(), &ruv::wire_events::connection_changed);
     QString label;
-    once([] { return wait_dialog() != nullptr; }, [&] {
+    // The Cancel comes once the server holds the statement, which the checks below rely on.
+    once([&] { return wait_dialog() != nullptr && srv.held.was_entered(); }, [&] {
       QProgressDialog* d = wait_dialog();
       label = d->findChild<QLabel*>()->text();
       if (how == 1)

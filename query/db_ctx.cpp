@@ -235,6 +235,40 @@ bool exec_logged_read(db_ctx* ctx, const string& sql, string& entry_out, bool qu
 
 logged_run::logged_run(db_ctx* ctx, ruv::wire_run::reader read) : ctx_(ctx), run_(std::move(read)) {}
 
+logged_run::logged_run(db_ctx* ctx, ruv::wire_run::reader read, log_gather* record)
+    : ctx_(ctx), run_(std::move(read)), record_(record) {}
+
+namespace {
+
+// The entry of a statement that a dropped run sent and did not take: as its answer came, or
+// outcome unknown when it was still under way.
+string left_entry(const ruv::wire_run::left_statement& l) {
+  const QDateTime start = QDateTime::fromMSecsSinceEpoch(l.sent_at_ms);
+  const kk::adt::text_view sql{l.text.data(), l.text.size()};
+  const ruv::statement_fate fate =
+      l.answered ? ruv::fate_of(l.how.result == ruv::wire_result::ok, l.how) : ruv::statement_fate::outcome_unknown;
+  string entry = log_entry(start, sql, fate, l.exchange_ns);
+  const QString line = ruv::fate_line(fate, l.answered ? l.how.reason : QString());
+  if (!line.isEmpty()) append(entry, "<span style='color:red'>" + line.toHtmlEscaped().toUtf8() + "</span><br>");
+  return entry;
+}
+
+}  // namespace
+
+logged_run::~logged_run() {
+  // A run not taken to its end (its caller dropped it): what went out still reaches the record.
+  try {
+    const std::vector<ruv::wire_run::left_statement> left = run_.drop();
+    if (left.empty()) return;
+    log_gather own;
+    log_gather& to = record_ ? *record_ : own;
+    for (const ruv::wire_run::left_statement& l : left) to.add(left_entry(l));
+    if (!record_) own.flush(ctx_);
+  } catch (...) {
+    // No memory for the record: the run ends without it rather than end the program.
+  }
+}
+
 bool logged_run::add(const string& sql) {
   if (closed_) return false;
   if (!sendable(sql)) {

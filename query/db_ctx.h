@@ -87,9 +87,18 @@ bool exec_logged_read(db_ctx* ctx, const kk::adt::string::string& sql, kk::adt::
 // is not copied whole. A script file run gives the same stretch (dbops/script_run.h).
 inline constexpr std::size_t run_ahead = 256;
 
+class log_gather;
+
 class logged_run {
  public:
   logged_run(db_ctx* ctx, ruv::wire_run::reader read);
+  // A run whose statements sent and not taken when it is dropped (an exception on the
+  // caller's side) are added to record, in order: answered ones with their answers, the one
+  // under way as outcome unknown (record null: put on top of the log).
+  logged_run(db_ctx* ctx, ruv::wire_run::reader read, log_gather* record);
+  ~logged_run();
+  logged_run(const logged_run&) = delete;
+  logged_run& operator=(const logged_run&) = delete;
   // Adds a statement to be sent after those added before; false when it cannot be sent (too
   // long for exec): nothing more is added then, and its next() fails it unsent.
   bool add(const kk::adt::string::string& sql);
@@ -107,6 +116,7 @@ class logged_run {
   ruv::wait_cursor busy_;
   db_ctx* ctx_;
   ruv::wire_run run_;
+  log_gather* record_ = nullptr;
   bool closed_ = false;
 };
 

@@ -10,11 +10,37 @@
 #include "query/wire.h"
 #include "ui_base/slot_guard.h"
 
+// Qt's own road of a key press to the shortcuts (a ShortcutOverride to o first, then the
+// shortcut map), exported by QtGui for synthesized keys.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+
 namespace ruv::wire_detail {
 
+void key_keeper::wait_began() {
+  wait_focus_ = QApplication::focusWidget();
+  focus_entered_ = false;
+}
+
+bool key_keeper::is_run_key(const QKeyEvent& e) const {
+  const QKeySequence typed(int(e.modifiers() & ~Qt::KeypadModifier) | e.key());
+  for (const QKeySequence& k : run_keys_)
+    if (!k.isEmpty() && k.matches(typed) == QKeySequence::ExactMatch) return true;
+  return false;
+}
+
 void key_keeper::keep(const QKeyEvent& e) {
+  if (is_run_key(e)) return;
+  if (!focus_entered_) {
+    // The keys typed during this wait go where the focus was when it began.
+    focus_entered_ = true;
+    kept_key k{};
+    k.focus = wait_focus_;
+    k.reason = Qt::OtherFocusReason;
+    if (wait_focus_) keys_.push_back(k);
+  }
   keys_.push_back({e.type(), e.key(), e.modifiers(), e.nativeScanCode(), e.nativeVirtualKey(), e.nativeModifiers(),
-                   e.text(), e.isAutoRepeat(), static_cast<ushort>(e.count()), nullptr});
+                   e.text(), e.isAutoRepeat(), static_cast<ushort>(e.count()), nullptr, Qt::OtherFocusReason});
 }
 
 void key_keeper::keep_focus(QWidget* w) {
@@ -22,7 +48,9 @@ void key_keeper::keep_focus(QWidget* w) {
     if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
       kept_key k{};
       k.focus = w;
+      k.reason = Qt::MouseFocusReason;
       keys_.push_back(k);
+      focus_entered_ = true;  // the keys after it go there
       return;
     }
     if (w->isWindow()) return;
@@ -68,13 +96,22 @@ void key_keeper::deliver() {
   while (!keys_.empty() && !wire_waiting()) {
     const kept_key k = keys_.front();
     keys_.pop_front();
-    if (k.type == QEvent::None) {  // a click's focus (its widget may be gone)
-      if (k.focus && k.focus->isVisible() && k.focus->isEnabled()) k.focus->setFocus(Qt::MouseFocusReason);
+    if (k.type == QEvent::None) {  // a focus entry (its widget may be gone)
+      if (k.focus && k.focus->isVisible() && k.focus->isEnabled()) {
+        // The window system may not have given the window the keyboard back yet (the wait
+        // dialog that had it has just gone): the keys were typed for this window.
+        if (!QApplication::activeWindow()) QApplication::setActiveWindow(k.focus->window());
+        k.focus->setFocus(k.reason);
+      }
       continue;
     }
     QObject* to = QApplication::focusWidget();
     if (!to) to = QGuiApplication::focusWindow();
     if (!to) continue;  // nothing takes keys now
+    // A shortcut acts now, as it would have for a program that blocked; else the key goes to
+    // the focus widget.
+    if (k.type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(to, 0, k.key, k.modifiers, k.text, k.repeat, k.count))
+      continue;
     QKeyEvent e(k.type, k.key, k.modifiers, k.scan_code, k.virtual_key, k.native_modifiers, k.text, k.repeat,
                 k.count);
     QCoreApplication::sendEvent(to, &e);

@@ -1,6 +1,8 @@
 #pragma once
 // The keys typed while a call waits (query/wire.h), kept for after the wait. GUI thread only.
 #include <QEvent>
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -18,9 +20,17 @@ namespace ruv::wire_detail {
 // it would have given is: the keys typed after it go where the user clicked. A key delivered
 // so may start a wait of its own: the keys typed meanwhile join the end of the queue, and
 // until it is empty every key typed joins it too, so none overtakes another.
+//
+// They go to the widget that had the focus when the wait began, or to the one a click meanwhile
+// would have focused, whether or not the window system has given the window the keyboard back
+// yet (a dialog that had it may just have gone). The run keys are dropped, never replayed: an
+// impatient second press must not run a script twice.
 class key_keeper final : public QObject {
  public:
+  // A wait begins: the widget with the focus now takes the keys typed during it.
+  void wait_began();
   void keep(const QKeyEvent& e);
+  void set_run_keys(const QList<QKeySequence>& keys) { run_keys_ = keys; }
   // A press on w: the widget a click there gives the focus to, as Qt chooses it (w or the
   // nearest parent in its window that takes the focus by a click).
   void keep_focus(QWidget* w);
@@ -39,15 +49,21 @@ class key_keeper final : public QObject {
     QString text;
     bool repeat;
     ushort count;
-    QPointer<QWidget> focus;  // of a click's entry (type None): the widget it gives the focus
+    QPointer<QWidget> focus;  // of a focus entry (type None): the widget it gives the focus
+    Qt::FocusReason reason;
   };
 
   void deliver();
+  bool is_run_key(const QKeyEvent& e) const;
 
   std::deque<kept_key> keys_;
   bool installed_ = false;
   bool posted_ = false;
   bool delivering_ = false;
+  // The focus when the wait began, entered before the first key kept during it.
+  QPointer<QWidget> wait_focus_;
+  bool focus_entered_ = false;
+  QList<QKeySequence> run_keys_;
 };
 
 // The one keeper of the process.

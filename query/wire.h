@@ -11,24 +11,29 @@
 // The wait: a few milliseconds of plain waiting first (a fast reply costs no event
 // processing), then a local event loop, so the window keeps painting and hover still shows;
 // clicks, the wheel and closing a window are swallowed everywhere but in the wait dialog;
-// keys typed for the other windows are kept and delivered in order after the wait to the
-// widget that has the focus then (no shortcut acts during the wait); boxes asked meanwhile are
+// keys typed are kept and delivered in order after the wait to the widget that had the focus
+// when it began, or that a click meanwhile focused (no shortcut acts during the wait, the run
+// keys are dropped); boxes asked meanwhile are
 // held (hold_boxes, ui_base/seams.h). The wait dialog appears after about half a second
 // with what is waited for, the time and the bytes received so far. Its Cancel (or Escape,
 // or its close button) ends the call at once with wire_result::cancelled and the connection
-// closed; what the user has open stays. Return, Space and the run keys do nothing there (it
-// has no default button). An application quit during a wait ends it as a Cancel does.
+// closed; what the user has open stays. Return and Space do not cancel (it has no default
+// button); the dialog shows without taking the keyboard and never hides by itself. An application quit during a wait ends it as a Cancel does.
 //
 // How a call failed comes from the library's cause (errno, RUV_E_*) alone.
 //
 // Until the first wire_connect of a process, wire_exec runs exec on the calling thread
 // directly: benchmarks and fuzz targets log in through the library on their own thread and
 // then run statements through db_ctx.
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "client/ruv_sql_lib_mem.h"
 #include "query/read_progress.h"
@@ -127,6 +132,19 @@ class wire_run {
   // nothing the server was doing (the run's end says so).
   bool cancel_came_late() const;
 
+  // A statement sent and not taken when the caller drops the run.
+  struct left_statement {
+    std::string text;
+    int64_t sent_at_ms = 0;  // when it went out (ms since the epoch)
+    bool answered = false;   // false: still under way at the drop, its outcome unknown
+    wire_status how;         // of an answered one: how its exchange ended
+    int64_t exchange_ns = 0;
+  };
+  // Drops the run: nothing more is sent, and the statements that went out and were not taken
+  // are handed over in order, without a wait for the one under way. Its answers are not taken
+  // after this.
+  std::vector<left_statement> drop();
+
  private:
   struct state;
   std::unique_ptr<state> d_;
@@ -154,6 +172,9 @@ void set_wire_parent(QWidget* parent);
 bool wire_waiting();
 // Ends the current wait as the wait dialog's Cancel does; nothing when none waits.
 void wire_cancel();
+// The keys that start a run (the main window's run actions): typed during a wait they are
+// dropped, never replayed, where every other key is kept for after the wait.
+void set_wire_run_keys(const QList<QKeySequence>& keys);
 // How long a wait lasts before its dialog shows (default 500 ms); for tests.
 void set_wire_dialog_delay_ms(int ms);
 

@@ -36,6 +36,8 @@ struct run_step {
   int64_t exchange_ns = 0;
   std::exception_ptr read_failure;
   std::shared_ptr<void> product;  // what the reader made of the result
+  std::string text;               // the statement (moved along, for a dropped run's record)
+  int64_t sent_at_ms = 0;         // when it went out (ms since the epoch)
 };
 
 // A wait for a job's end, not for one statement of a run.
@@ -66,6 +68,8 @@ struct job {
   bool run_complete = false;
   bool run_stop = false;
   std::size_t run_begun = 0;  // statements the session's thread has begun to send
+  std::string in_flight;      // the statement begun and not answered yet, and when it went out
+  int64_t in_flight_at_ms = 0;
   std::deque<run_step> steps;  // answered and not taken yet
   std::size_t steps_taken = 0;
   wire_run::reader run_read;

@@ -13,6 +13,7 @@
 #include "platform/socket.h"
 #include "platform/socket_probe.h"
 #include "platform/vector_state.h"
+#include "query/key_keeper.h"
 #include "query/wire_internal.h"
 
 namespace ruv {
@@ -71,16 +72,19 @@ int64_t ns_since(std::chrono::steady_clock::time_point t0) {
 // keeps it unsent.
 void run_statements(session& s, job& j, bool& lib_connected) {
   for (std::size_t k = 0;; ++k) {
-    std::string text;
     {
       std::unique_lock lk(shared().mu);
       const auto ends = [&] { return j.abandoned || j.run_stop || s.stopping || s.released; };
       s.jobs_cv.wait(lk, [&] { return ends() || j.run_complete || !j.run_pending.empty(); });
       if (ends() || j.run_pending.empty()) return;
-      text = std::move(j.run_pending.front());
+      // Written under the mutex only; the GUI reads it there (a dropped run's record).
+      j.in_flight = std::move(j.run_pending.front());
+      j.in_flight_at_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch()).count();
       j.run_pending.pop_front();
       j.run_begun = k + 1;
     }
+    const std::string& text = j.in_flight;
     j.reading.store(false, std::memory_order_relaxed);
     j.progress.rows = 0;
     j.progress.columns = 0;
@@ -105,6 +109,9 @@ void run_statements(session& s, job& j, bool& lib_connected) {
     bool wake = false;
     {
       std::lock_guard lk(shared().mu);
+      step.text = std::move(j.in_flight);
+      j.in_flight.clear();
+      step.sent_at_ms = j.in_flight_at_ms;
       j.steps.push_back(std::move(step));
       // The GUI is woken only for the answer it waits for (it takes those that are in at
       // once), so a run's answers cost it one wake-up a batch, not one each. A stop before
@@ -541,6 +548,7 @@ QString wire_failure_text() {
 void set_wire_parent(QWidget* parent) { gui().parent = parent; }
 bool wire_waiting() { return gui().waiting != nullptr; }
 void wire_cancel() { cancel_wait(); }
+void set_wire_run_keys(const QList<QKeySequence>& keys) { keeper().set_run_keys(keys); }
 void set_wire_dialog_delay_ms(int ms) { dialog_delay_ms = ms < 0 ? 0 : ms; }
 
 }  // namespace ruv

@@ -56,6 +56,40 @@ void close_cancelled(const std::shared_ptr<session>& on, bool sent) {
 
 }  // namespace
 
+std::vector<wire_run::left_statement> wire_run::drop() {
+  std::vector<left_statement> left;
+  if (!d_->j) return left;
+  const auto add_answered = [&](run_step& step) {
+    left_statement l;
+    l.text = std::move(step.text);
+    l.sent_at_ms = step.sent_at_ms;
+    l.answered = true;
+    l.how = exec_status(step.ok, step.error);
+    l.exchange_ns = step.exchange_ns;
+    left.push_back(std::move(l));
+  };
+  // What a Cancel kept, then what came after it or without one.
+  for (run_step& step : d_->wait.kept) add_answered(step);
+  d_->wait.kept.clear();
+  {
+    std::lock_guard lk(shared().mu);
+    job& j = *d_->j;
+    j.run_stop = true;
+    for (run_step& step : j.steps) add_answered(step);
+    j.steps_taken += j.steps.size();
+    j.steps.clear();
+    if (!j.done && j.run_begun > d_->taken + left.size()) {
+      left_statement l;
+      l.text = j.in_flight;  // the session's thread only reads it until its answer
+      l.sent_at_ms = j.in_flight_at_ms;
+      left.push_back(std::move(l));
+    }
+  }
+  d_->on->jobs_cv.notify_all();
+  d_->taken += left.size();
+  return left;
+}
+
 bool wire_run::cancel_came_late() const { return d_->wait.cancelled && d_->wait.late; }
 
 wire_run::~wire_run() {

@@ -75,27 +75,26 @@ bool in_dialog(QObject* o) {
   return false;
 }
 
-// Keys the wait dialog takes: Escape cancels; Return, Space and the run keys do nothing there
-// (an impatient second run must not end the connection).
-bool dialog_key(const QEvent* e) {
-  if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return true;
-  return static_cast<const QKeyEvent*>(e)->key() == Qt::Key_Escape;
-}
-
 // While a call waits: user input goes nowhere but to the wait dialog; moves, hover and
-// painting go on. Keys meant for the program's other windows are kept for after the wait.
+// painting go on. Keys are kept for after the wait, wherever they were typed (the dialog, shown
+// without taking the keyboard, may still be given it by a click): Escape alone acts now, a
+// Cancel once the dialog shows. No shortcut acts during the wait.
 class input_gate final : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
     switch (e->type()) {
       case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-        if (in_dialog(o)) break;
-        keeper().keep(*static_cast<QKeyEvent*>(e));
+      case QEvent::KeyRelease: {
+        const auto& key = *static_cast<QKeyEvent*>(e);
+        if (key.key() == Qt::Key_Escape && gui().dialog && gui().dialog->isVisible()) {
+          if (e->type() == QEvent::KeyPress) slot_guard("wire cancel", cancel_wait);
+          return true;
+        }
+        keeper().keep(key);
         return true;
+      }
       case QEvent::ShortcutOverride:
-        if (in_dialog(o)) return false;
-        // No shortcut acts during the wait: the key comes as a key press, kept.
+        // The key comes as a key press, kept.
         e->accept();
         return true;
       default:
@@ -112,8 +111,6 @@ class input_gate final : public QObject {
       case QEvent::NonClientAreaMouseButtonPress:
       case QEvent::NonClientAreaMouseButtonRelease:
       case QEvent::NonClientAreaMouseButtonDblClick:
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
       case QEvent::Wheel:
       case QEvent::Shortcut:
       case QEvent::Close:
@@ -125,7 +122,7 @@ class input_gate final : public QObject {
       case QEvent::TabletRelease:
       case QEvent::InputMethod:
       case QEvent::Drop:
-        if (in_dialog(o) && dialog_key(e)) return false;
+        if (in_dialog(o)) return false;
         e->ignore();  // a window asked to close stays open
         return true;
       default:
@@ -170,7 +167,10 @@ QProgressDialog* make_dialog(const QString& label) {
   d->setAutoReset(false);
   d->setRange(0, 0);  // busy: the length of the wait is unknown
   d->setMinimumDuration(INT_MAX);
-  d->setWindowModality(Qt::ApplicationModal);
+  // Not modal (Qt would drop the keys of the windows it blocks before the gate sees them), and
+  // shown without taking the keyboard: the keys typed meanwhile go to the gate.
+  d->setWindowModality(Qt::NonModal);
+  d->setAttribute(Qt::WA_ShowWithoutActivating);
   d->setLabelText(label);
   d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48);  // the title shows whole
   QObject::connect(d, &QProgressDialog::canceled, d, [] { slot_guard("wire cancel", cancel_wait); });
@@ -201,6 +201,7 @@ class gated_scope {
     g_.waiting_on = s_;
     g_.waiting_run = run_;
     g_.cancelled = false;
+    keeper().wait_began();
     QCoreApplication::instance()->installEventFilter(&gate_);
     hold_boxes();
   }

@@ -11,6 +11,8 @@ RUV_PACKAGES=(
   # Driving the real program by hand under Xvfb (keys and clicks from outside, as a user),
   # with a window manager placing its windows as a desktop would.
   xdotool desktop-file-utils openbox
+  # Real X key events (XTest) in the test of keys typed during a wait.
+  libxtst-dev
   # bench/repaint_gap.sh's frame grabber reads the screen through Xlib, and the editor's
   # paste reads the X clipboard's text whole through it (ui_base/x11_clipboard.h).
   libx11-dev

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -478,6 +479,63 @@ class wire_run_test : public QObject {
     QCOMPARE(wait_dialog(), nullptr);
     settle();
     QCOMPARE(srv.statements(), (std::vector<std::string>{"select 1;", "select 2;", "select 3;", "select 4;", "select 5;"}));
+  }
+
+  // A run its caller drops (an exception on the window's side) while the session's thread ran
+  // ahead: every statement that went out and was not taken reaches the record, in order, the
+  // answered ones with their answers, the one under way as outcome unknown; the drop does
+  // not wait for that one, and nothing after it is sent. Without a record they go on the log.
+  void a_dropped_run_records_what_it_sent_data() {
+    QTest::addColumn<bool>("gathered");
+    QTest::newRow("into the caller's record") << true;
+    QTest::newRow("onto the log") << false;
+  }
+  void a_dropped_run_records_what_it_sent() {
+    QFETCH(bool, gathered);
+    // The statement under way is held 30 s: a drop that waited for it would hang past this.
+    watchdog dog("a_dropped_run_records_what_it_sent", 20);
+    server srv;
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    QTextEdit pane;
+    db_ctx ctx(kk::adt::string::string(), &pane);
+    log_gather record;
+    cells c;
+    const auto str = [](const char* t) {
+      kk::adt::string::string s;
+      s.resize(std::strlen(t));
+      std::memcpy(s.data, t, std::strlen(t));
+      return s;
+    };
+    const std::vector<const char*> script{"select 1;", "select 2;", "select 3;", "stall; 4", "select 5;"};
+    {
+      logged_run run(&ctx, c.reader(), gathered ? &record : nullptr);
+      for (const char* st : script) QVERIFY(run.add(str(st)));
+      run.finish();
+      for (int i = 0; i < 400 && !srv.held.was_entered(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      QVERIFY(srv.held.was_entered());  // three answered, the fourth under way
+      kk::adt::string::string entry;
+      bool read_ok = false;
+      QVERIFY(run.next(str(script[0]), entry, true, read_ok));
+    }
+    const QString log = gathered ? [&] {
+      const kk::adt::string::string all = record.take();
+      return QString::fromUtf8(all.data, int(all.size));
+    }() : pane.toPlainText();
+    if (gathered) QVERIFY(!pane.toPlainText().contains(QLatin1String("select 3;")));
+    // Newest first: the one under way, then "select 3;", then "select 2;".
+    const int under_way = log.indexOf(QLatin1String("stall; 4"));
+    const int third = log.indexOf(QLatin1String("select 3;"));
+    const int second = log.indexOf(QLatin1String("select 2;"));
+    QVERIFY2(under_way >= 0 && third > under_way && second > third, qPrintable(log));
+    QVERIFY2(!log.contains(QLatin1String("select 1;")) && !log.contains(QLatin1String("select 5;")), qPrintable(log));
+    const QString unknown = log.mid(under_way, third - under_way);
+    QVERIFY2(unknown.contains(QLatin1String("outcome unknown")) && !unknown.contains(QLatin1String("use time")),
+             qPrintable(unknown));
+    QVERIFY2(log.mid(third, second - third).contains(QLatin1String("successful")), qPrintable(log));
+    QVERIFY2(log.mid(second).contains(QLatin1String("successful")), qPrintable(log));
+    srv.held.release();
+    settle();
+    QCOMPARE(srv.statements(), (std::vector<std::string>{"select 1;", "select 2;", "select 3;", "stall; 4"}));
   }
 
   // An exception out of the wait's event loop ends the wait; the session is let go and ends

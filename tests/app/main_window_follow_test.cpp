@@ -284,6 +284,7 @@ class main_window_follow_test : public QObject {
   void a_statement_with_an_unknown_outcome_is_followed();
   void a_renamed_field_kept_over_edits_is_read_again_data();
   void a_renamed_field_kept_over_edits_is_read_again();
+  void a_view_made_stale_again_asks_again_in_immediate_mode();
   void a_dropped_tables_view_is_told_once_data();
   void a_dropped_tables_view_is_told_once();
 };
@@ -534,6 +535,42 @@ void main_window_follow_test::a_renamed_field_kept_over_edits_is_read_again() {
   QCOMPARE(m->headerData(2, Qt::Horizontal).toString(), QString("pts"));
   QVERIFY(!v->has_pending_edits());
   QCOMPARE(v->state_text(), QString());
+}
+
+// In immediate mode the reload chosen at the stale question is done once: a view made stale
+// again (a lost update kept pending, a run changing t, No) asks again at the next edit.
+void main_window_follow_test::a_view_made_stale_again_asks_again_in_immediate_mode() {
+  fixture f;
+  f.lose_first_update();
+  f.open_view();
+  data_view* v = f.view;
+  tab_data_model* m = v->model();
+  child<QCheckBox>(v, "im_cb")->setChecked(true);
+  ruv::sql_script_editor* script = nullptr;
+  for (int round = 0; round < 2; ++round) {
+    if (round > 0) {
+      peer::fault_rule r = peer::on_statement(peer::fault::cut, "update");
+      r.times = 1;
+      f.proxy->add_rule(r);
+    }
+    QVERIFY(!m->setData(m->index(0, 1), QString("pending %1").arg(round), Qt::EditRole));  // its answer lost
+    QVERIFY(ruv::wire_connect("127.0.0.1", f.port(), "u", "p"));
+    QVERIFY(v->has_pending_edits());
+    f.since_now();
+    f.prompt.answers = {QMessageBox::Ok, QMessageBox::No};  // the run's box; keep the edits
+    if (!script) script = f.new_script("delete from t where id == 9;");
+    script->exec_sql();
+    QVERIFY(f.prompt.answers.empty());
+    QVERIFY2(v->rows_stale(), qPrintable(QString::number(round)));
+
+    f.since_now();
+    QVERIFY(!m->setData(m->index(1, 1), QString("other %1").arg(round), Qt::EditRole));  // Enter: reload
+    QCOMPARE(f.box_titles(), QStringList{"write value"});
+    QCoreApplication::processEvents();
+    QCOMPARE(f.sent(), QStringList{reload_t});
+    QVERIFY(!v->rows_stale());
+    QVERIFY(!v->has_pending_edits());
+  }
 }
 
 void main_window_follow_test::a_dropped_tables_view_is_told_once_data() {

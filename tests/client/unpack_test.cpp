@@ -317,4 +317,34 @@ TEST(unpack, texts_of_every_short_length_read_back_as_sent) {
     EXPECT_TRUE(in_pieces(body, sizes) == got) << "pieces of " << sizes[0];
 }
 
+// A body whose last value is a text that ends exactly at the body's end, cut into two pieces
+// at every offset, each piece in a buffer of its own exact size: it decodes as the whole body
+// does, and the text reads back as sent. Texts of lengths around the short texts' blocks.
+TEST(unpack, a_text_ending_the_body_decodes_wherever_the_body_is_cut) {
+  for (const uint64_t len : {0u, 1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 64u, 300u}) {
+    std::string last;
+    for (uint64_t k = 0; k < len; ++k) last.push_back(char('A' + k % 26));
+    const result r{{{"n", d_u08}, {"s", d_string}}, {{7, {u08(1), text("first row")}}, {9, {u08(2), text(last)}}}};
+    const std::string body = encode_payload(r);
+    ASSERT_EQ(body.substr(body.size() - len), last);  // the text is the body's end
+    const outcome want = whole(body);
+    ASSERT_TRUE(want.ok) << len << ": " << want.why;
+    ASSERT_EQ(want.cells.size(), 4u);
+    EXPECT_EQ(want.cells[3].substr(3), last) << len;
+    for (size_t cut = 0; cut <= body.size(); ++cut) {
+      kk::body_decoder dec(body.size());
+      const std::vector<char> head(body.begin(), body.begin() + std::ptrdiff_t(cut));
+      const std::vector<char> tail(body.begin() + std::ptrdiff_t(cut), body.end());
+      bool fed = dec.feed(head.data(), head.size());
+      if (fed) fed = dec.feed(tail.data(), tail.size());
+      kk::datas d;
+      const char* why = nullptr;
+      const bool ok = dec.finish(d, &why);
+      EXPECT_TRUE(fed) << len << ", cut at " << cut;
+      EXPECT_TRUE(outcome_of(ok, why, d) == want) << len << ", cut at " << cut << ": " << (why ? why : "");
+      kk::free_datas(d);
+    }
+  }
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <set>
 #include <QtTest>
 #include <functional>
 #include <map>
@@ -1129,6 +1130,74 @@ class editor_test : public QObject {
         QVERIFY2(label.startsWith(QStringLiteral("printing page %1 of ").arg(r.cancel_at)), qPrintable(label));
         QVERIFY2(max_value < r.cancel_at, qPrintable(QString::number(max_value)));
       }
+    }
+  }
+
+  // The edges of the paper: a line of exactly the page's width in cells is one printed row and
+  // one cell more is two; rows that fill their pages exactly, the text ending in a line feed,
+  // leave no blank page after them; five pages exactly show the progress dialog.
+  void printing_at_the_edges_of_the_page() {
+    editor e;
+    const int cw = e.cell_width(), lh = e.line_height();
+    const auto printer_for = [](QPrinter& printer, const QString& pdf) {
+      printer.setResolution(1200);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf);
+    };
+    // The page in the editor's screen pixels: the text starts two cells (the marks of
+    // continued rows) in from the printable area's left edge.
+    QPrinter probe(QPrinter::HighResolution);
+    printer_for(probe, QStringLiteral("unused.pdf"));
+    const QRect area = probe.pageLayout().paintRectPixels(probe.resolution());
+    const double scale = 1200.0 / e.logicalDpiY();
+    const int page_cells = (static_cast<int>(area.width() / scale) - 2 * cw) / cw;
+    const int page_rows = static_cast<int>(area.height() / scale) / lh;
+    QVERIFY(page_cells > 10 && page_rows > 10);
+    const auto lines = [](int n) {
+      QByteArray t;
+      for (int i = 0; i < n; ++i) t += "select " + QByteArray::number(i) + ";\n";
+      return t;
+    };
+    const struct row {
+      const char* name;
+      QByteArray text;
+      int pages;
+      int rows_on_first;  // -1: not counted
+      bool dialog;
+    } rows[] = {
+        {"a line of the page's width", QByteArray(page_cells, 'x') + "\n", 1, 1, false},
+        {"one cell wider", QByteArray(page_cells + 1, 'x') + "\n", 1, 2, false},
+        {"two pages filled, a final line feed", lines(2 * page_rows), 2, page_rows, false},
+        {"four pages", lines(4 * page_rows), 4, -1, false},
+        {"five pages", lines(5 * page_rows), 5, -1, true},
+    };
+    QTemporaryDir dir;
+    for (const row& r : rows) {
+      e.set_text(r.text);
+      const QString pdf = dir.filePath(QString::fromLatin1(r.name) + ".pdf");
+      QPrinter printer(QPrinter::HighResolution);
+      printer_for(printer, pdf);
+      bool dialog = false;
+      QTimer watch;
+      watch.setInterval(0);
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (qobject_cast<QProgressDialog*>(w) && w->isVisible()) dialog = true;
+      });
+      watch.start();
+      QVERIFY2(e.print_to(printer), r.name);
+      watch.stop();
+      QVERIFY2(pdf_pages(pdf) == r.pages, qPrintable(QStringLiteral("%1: %2 pages").arg(r.name).arg(pdf_pages(pdf))));
+      QVERIFY2(dialog == r.dialog, r.name);
+      if (r.rows_on_first < 0) continue;
+      std::set<long> tops;
+      int cells = 0;
+      for (const pdf_word& w : pdf_words(pdf, 1)) {
+        tops.insert(std::lround(w.y_min / (lh * 72.0 / e.logicalDpiY())));
+        cells += w.text.size();
+      }
+      QVERIFY2(int(tops.size()) == r.rows_on_first, qPrintable(QStringLiteral("%1: %2 rows").arg(r.name).arg(tops.size())));
+      if (r.text.startsWith('x')) QCOMPARE(cells, r.text.size() - 1);
     }
   }
 

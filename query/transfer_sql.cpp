@@ -222,9 +222,11 @@ QString with_transfer_failure(const QString& text, bool ok, const string& path) 
 
 QString transfer_outcome_word(bool ok, const QString& successful, const QString& failed) {
   if (ok) return successful;
-  return ruv::fate_outcome_word(last_failure.fault == transfer_fault::lost ? ruv::statement_fate::outcome_unknown
-                                                                           : ruv::statement_fate::refused,
-                                successful, failed);
+  // A fault of the local file is no statement's: failed, as a refusal.
+  const ruv::statement_fate fate = last_failure.fault == transfer_fault::lost       ? ruv::statement_fate::outcome_unknown
+                                   : last_failure.fault == transfer_fault::not_sent ? ruv::statement_fate::not_sent
+                                                                                    : ruv::statement_fate::refused;
+  return ruv::fate_outcome_word(fate, successful, failed);
 }
 
 bool tell_transfer_outcome(QWidget* parent, const QString& title, const QString& text, bool ok, const string& path,

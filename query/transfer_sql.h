@@ -44,8 +44,9 @@ QString last_transfer_failure_text(const kk::adt::string::string& path);
 // if that is known.
 QString with_transfer_failure(const QString& text, bool ok, const kk::adt::string::string& path);
 
-// The outcome word of a transfer's box: successful or failed as the caller words them, and
-// "of unknown outcome" when the last builder's statement went out unanswered.
+// The outcome word of a transfer's box: successful or failed as the caller words them,
+// "of unknown outcome" when the last builder's statement went out unanswered, "not done" when
+// it was never sent.
 QString transfer_outcome_word(bool ok, const QString& successful, const QString& failed);
 // A transfer's one box, text its outcome (with transfer_outcome_word): the line of why when it
 // failed and that is known, and when its statement went out and the connection ended, how it

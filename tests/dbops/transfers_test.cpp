@@ -536,7 +536,7 @@ void transfers_test::a_cancelled_or_unsent_transfer_says_what_became_of_it_data(
          "server was cancelled, the connection is closed.";
   QTest::newRow("no connection")
       << false
-      << "restore result(Client) | restore database frome file '%1' is failed!\nnot sent: there is no connection to "
+      << "restore result(Client) | restore database frome file '%1' is not done!\nnot sent: there is no connection to "
          "the server."
       << "result: not sent\nnot sent: there is no connection to the server.";
 }

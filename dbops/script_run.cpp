@@ -25,17 +25,8 @@ struct script_run_texts {
 // Entries go to the log in blocks of this many statements, and at the end.
 constexpr kk::u64 log_batch = 8192;
 
-QString text_of(const kk::adt::string::string& s) { return QString::fromUtf8(s.data ? s.data : "", int(s.size)); }
-
 // Statements in a box are cut to this many characters.
 constexpr int box_statement_max = 120;
-
-QString shown_statement(const QString& s) {
-  if (s.size() <= box_statement_max) return s;
-  int cut = box_statement_max - 1;
-  if (s.at(cut - 1).isHighSurrogate()) --cut;
-  return s.left(cut) + QChar(0x2026);
-}
 
 }  // namespace
 
@@ -111,7 +102,7 @@ void script_run::run(ruv::wire_run::reader read, const source& next, const use& 
       if (!current.tree) {
         // Not whole: never sent.
         end_ = end::not_whole;
-        failed_ = text_of(current.text);
+        failed_ = utf8_text(current.text);
         break;
       }
       // The tree that feeds the caller also tells which tables the statement changes.
@@ -125,7 +116,7 @@ void script_run::run(ruv::wire_run::reader read, const source& next, const use& 
       }
       if (!done) {
         end_ = end::failed;
-        failed_ = text_of(current.text);
+        failed_ = utf8_text(current.text);
         how_ = ruv::wire_last();
         why_ = ruv::wire_failure_text();
         break;
@@ -142,7 +133,7 @@ void script_run::run(ruv::wire_run::reader read, const source& next, const use& 
     // Whatever threw (a reader on the session's thread, the caller's work, memory), the run
     // ends here: the statement under way is recorded as far as it is known.
     end_ = end::exception;
-    failed_ = text_of(current.text);
+    failed_ = utf8_text(current.text);
     how_ = ruv::wire_last();
     try {
       throw;
@@ -194,7 +185,7 @@ void script_run::run(ruv::wire_run::reader read, const source& next, const use& 
 
 bool script_run::tell(QWidget* parent) const {
   const QString title = script_run_texts::tr("execute infomation");
-  const QString statement = shown_statement(failed_);
+  const QString statement = ruv::elide_statement(failed_, box_statement_max);
   switch (end_) {
     case end::completed: {
       QString text = script_run_texts::tr("the sql execute sussesful total!");

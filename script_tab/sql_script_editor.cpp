@@ -59,13 +59,6 @@ void trim_blanks(kk::adt::string::string& s) {
 
 }  // namespace
 
-QString elide_statement(const QString& s, int max) {
-  if (s.size() <= max) return s;
-  int cut = std::max(0, max - 1);
-  if (cut > 0 && s.at(cut - 1).isHighSurrogate()) --cut;
-  return s.left(cut) + QChar(0x2026);
-}
-
 sql_script_editor::sql_script_editor(db_ctx* ctx, kk::adt::string::string text, QWidget* parent)
     : QWidget(parent), form_(new Ui::sql_script_editor), ctx_(ctx) {
   form_->setupUi(this);

@@ -12,6 +12,7 @@
 #include "adt/vector.h"
 #include "editor/sql_prefix_index.h"
 #include "query/changed_tables.h"
+#include "ui_base/utf8.h"  // elide_statement
 
 class db_ctx;
 class tab_data_model;
@@ -132,8 +133,5 @@ class sql_script_editor : public QWidget {
   bool buttons_held_ = false;  // the bar's close buttons are off until the run ends
   std::vector<held_tab> held_tabs_;
 };
-
-// A statement for a tab title or a message: cut to `max` characters with an ellipsis.
-QString elide_statement(const QString& s, int max);
 
 }  // namespace ruv

@@ -65,7 +65,8 @@ void script_run::run(ruv::wire_run::reader read, const source& next, const use& 
   std::chrono::steady_clock::time_point t0;
   kk::adt::string::string entry;
   try {
-    wire.emplace(ctx_, std::move(read));
+    // A run dropped on an exception records the statements it sent and that were not taken.
+    wire.emplace(ctx_, std::move(read), &pending_);
     bool given_all = false;
     // Keeps up to run_ahead statements given to the run, refilled once half are taken, so a
     // long script is never held whole; the first that is not whole, or cannot be sent, ends

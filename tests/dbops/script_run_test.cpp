@@ -57,6 +57,13 @@ script_run::source statements_of(const std::vector<std::string>& texts) {
   };
 }
 
+// Waits (boundedly) until the server has received n statements, and its last answer has had
+// time to come back.
+void until_received(const fixture& f, int n) {
+  for (int i = 0; i < 2000 && f.srv.statements().size() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
 }  // namespace
 
 class script_run_test : public QObject {
@@ -76,6 +83,7 @@ class script_run_test : public QObject {
   void log_updated_every_8192_statements();
   void an_exception_after_an_answer_ends_the_run_with_its_record();
   void a_cancel_after_every_answer_is_said_in_the_one_end_box();
+  void an_exception_before_an_answer_logs_every_statement_sent();
 };
 
 void script_run_test::chooser_and_empty_file() {
@@ -281,7 +289,7 @@ void script_run_test::a_cancel_after_every_answer_is_said_in_the_one_end_box() {
             if (!clicked) {
               // Every answer is in by now; the next one's taking breathes, shows the dialog, and
               // the Cancel comes there.
-              std::this_thread::sleep_for(std::chrono::milliseconds(150));
+              until_received(f, int(texts.size()));
               ruv::test::once([] { return ruv::test::wait_dialog() != nullptr; },
                               [] { QTest::mouseClick(ruv::test::wait_dialog()->findChild<QPushButton*>(), Qt::LeftButton); });
               clicked = true;
@@ -299,6 +307,35 @@ void script_run_test::a_cancel_after_every_answer_is_said_in_the_one_end_box() {
                                    "had carried out every statement.\nthe wait for the server was cancelled, the connection "
                                    "is closed."));
   QVERIFY(ruv::wire_end_was_told());
+}
+
+// The caller's work throws before it takes the second statement's answer: the session's
+// thread had sent the statements ahead of it. Every statement the server got is on the log
+// once, with what is known of it, and the tables of each may have changed.
+void script_run_test::an_exception_before_an_answer_logs_every_statement_sent() {
+  fixture f;
+  f.srv.peer.set_handler([](std::string_view) { return peer::send(peer::ok_reply({})); });
+  const std::vector<std::string> texts = {"truncate table a;", "truncate table b;", "truncate table c;"};
+  script_run run(&f.ctx);
+  run.run([](const datas*, read_progress&, std::shared_ptr<void>&) { return true; }, statements_of(texts),
+          [&](const kk::adt::string::string& text, kk::grammar::parse_node*&, const script_run::take_answer& take) {
+            if (std::string_view(text.data, text.size) == "truncate table b;") {
+              // The session's thread has sent every statement by now.
+              until_received(f, int(texts.size()));
+              throw std::runtime_error("no room left");
+            }
+            bool read_ok = false;
+            std::shared_ptr<void> product;
+            return take(read_ok, product) && read_ok;
+          });
+  const QStringList sent = f.srv.statements();
+  QCOMPARE(sent, (QStringList{"truncate table a;", "truncate table b;", "truncate table c;"}));
+  QVERIFY(!run.completed());
+  const QString shown = f.log.toPlainText();
+  for (const QString& s : sent) QVERIFY2(shown.count(s) == 1, qPrintable(s));
+  for (const char* t : {"a", "b", "c"}) QVERIFY2(run.changed().has(t), t);
+  QVERIFY(!run.tell(nullptr));
+  QCOMPARE(f.box(), QStringLiteral("execute infomation | the run stopped at the sql \"truncate table b;\": no room left"));
 }
 
 QTEST_MAIN(script_run_test)

@@ -554,20 +554,26 @@ class main_window_wire_test : public QObject {
   // value back and says why; sent then lost keeps the value as an edit not applied and says
   // its outcome is unknown, with the connection's end and the reconnect offered.
   void an_immediate_write_without_an_answer_gives_one_box_data() {
-    QTest::addColumn<bool>("connected");
-    QTest::newRow("no connection") << false;
-    QTest::newRow("lost") << true;
+    QTest::addColumn<QString>("end");  // closed (no connection), lost, escape
+    QTest::newRow("no connection") << QString("closed");
+    QTest::newRow("lost") << QString("lost");
+    QTest::newRow("escape") << QString("escape");
   }
   void an_immediate_write_without_an_answer_gives_one_box() {
-    QFETCH(bool, connected);
+    QFETCH(QString, end);
     fixture f;
     QVERIFY(f.srv.connected);
     data_view* view = f.immediate_view();
     QVERIFY(view);
-    if (connected)
+    const bool connected = end != "closed";
+    if (end == "lost") {
       f.srv.peer.push_reply(peer::send_and_close({}));
-    else
+    } else if (end == "escape") {
+      f.stall_next();
+      ruv::test::once([] { return wait_dialog() != nullptr; }, [] { QTest::keyClick(wait_dialog(), Qt::Key_Escape); });
+    } else {
       ruv::wire_exit();
+    }
     f.prompt.boxes.clear();
     tab_data_model* m = view->model();
     QVERIFY(!m->setData(m->index(0, 1), QString("uno"), Qt::EditRole));
@@ -575,11 +581,16 @@ class main_window_wire_test : public QObject {
     const QString lost = QStringLiteral("the connection to 127.0.0.1:%1 was lost: the server closed the connection")
                              .arg(f.srv.peer.port());
     if (connected) {
-      QCOMPARE(f.boxes(), QStringList{"apply result | writing the value 'uno' into field 's' is of unknown outcome! "
-                                      "the cell keeps the value as an edit not applied; the next apply asks first.\n"
-                                      "sent, outcome unknown: the server may have carried it out; " +
-                                      lost + "\nreconnect now?"});
-      QCOMPARE(f.prompt.boxes[0].default_button, QMessageBox::No);
+      const QString kept = "apply result | writing the value 'uno' into field 's' is of unknown outcome! the cell "
+                           "keeps the value as an edit not applied; the next apply asks first.\nsent, outcome "
+                           "unknown: the server may have carried it out; ";
+      if (end == "escape") {
+        QCOMPARE(f.boxes(), QStringList{kept + "the wait for the server was cancelled, the connection is closed."});
+        QCOMPARE(f.prompt.boxes[0].buttons, QMessageBox::Ok);
+      } else {
+        QCOMPARE(f.boxes(), QStringList{kept + lost + "\nreconnect now?"});
+        QCOMPARE(f.prompt.boxes[0].default_button, QMessageBox::No);
+      }
       QCOMPARE(m->data(m->index(0, 1), Qt::DisplayRole).toString(), QString("uno"));
       QVERIFY(view->has_pending_edits());
     } else {
@@ -644,16 +655,20 @@ class main_window_wire_test : public QObject {
   void a_field_editor_statement_lost_gives_one_box_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("box");
-    QTest::newRow("modify") << QString("modify_col_act") << QString("modify field result | modify field is %1!");
+    QTest::addColumn<bool>("yes");  // the reconnect taken
+    QTest::newRow("modify") << QString("modify_col_act") << QString("modify field result | modify field is %1!") << false;
+    QTest::newRow("modify, reconnect") << QString("modify_col_act") << QString("modify field result | modify field is %1!")
+                                       << true;
     QTest::newRow("rename") << QString("rename_col_act")
-                            << QString("rename field result | rename field 'b' to 'c' is %1!");
-    QTest::newRow("add field") << QString("new_field_act") << QString("create field result | create field 'f3' is %1!");
+                            << QString("rename field result | rename field 'b' to 'c' is %1!") << false;
+    QTest::newRow("add field") << QString("new_field_act") << QString("create field result | create field 'f3' is %1!") << false;
     QTest::newRow("create table") << QString("create_table_act")
-                                  << QString("create table result | create table 'tab1' is %1!");
+                                  << QString("create table result | create table 'tab1' is %1!") << false;
   }
   void a_field_editor_statement_lost_gives_one_box() {
     QFETCH(QString, action);
     QFETCH(QString, box);
+    QFETCH(bool, yes);
     fixture f;
     QVERIFY(f.srv.connected);
     QVERIFY(f.db.create_table("t", {{"a", ftype::i32, "false"}, {"b", ftype::i32, "false"}}));
@@ -669,15 +684,17 @@ class main_window_wire_test : public QObject {
     if (action == "new_field_act") page->findChild<QPushButton*>("add_btn")->click();
     f.srv.peer.push_reply(peer::send_and_close({}));
     f.prompt.boxes.clear();
+    if (yes) f.prompt.answers = {QMessageBox::Yes};
     page->findChild<QPushButton*>("apply_btn")->click();
     QTest::qWait(400);  // the connection's notice would come by now
     const QString lost = QStringLiteral("the connection to 127.0.0.1:%1 was lost: the server closed the connection")
                              .arg(f.srv.peer.port());
-    QCOMPARE(f.boxes(), QStringList{box.arg("of unknown outcome") +
-                                    "\nsent, outcome unknown: the server may have carried it out; " + lost +
-                                    "\nreconnect now?"});
+    QStringList want{box.arg("of unknown outcome") + "\nsent, outcome unknown: the server may have carried it out; " +
+                     lost + "\nreconnect now?"};
+    if (yes) want << "reconnect information | reconnect sussesful!";
+    QCOMPARE(f.boxes(), want);
     QCOMPARE(f.prompt.boxes[0].default_button, QMessageBox::No);
-    QVERIFY(!ruv::wire_connected());
+    QCOMPARE(ruv::wire_connected(), yes);
     QCOMPARE(f.w->form()->tabWidget->indexOf(page) >= 0, true);  // the page stays for a retry
   }
 };

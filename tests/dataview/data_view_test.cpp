@@ -413,7 +413,10 @@ private slots:
         QCOMPARE(proxy.counts().cuts, size_t(1));
         QCOMPARE(db.table("t")->rows[0].values[1].s, std::string("uno"));  // the server did it
         QCOMPARE(prompt->boxes.size(), size_t(1));
-        QVERIFY2(prompt->last_text().contains("the server may have applied them"), qPrintable(prompt->last_text()));
+        QVERIFY2(prompt->last_text().contains("is of unknown outcome! the cell keeps the value as an edit not applied"),
+                 qPrintable(prompt->last_text()));
+        QVERIFY2(prompt->last_text().contains("sent, outcome unknown: the server may have carried it out"),
+                 qPrintable(prompt->last_text()));
         QVERIFY(v->model()->outcome_unknown());
         QCOMPARE(v->model()->data(v->model()->index(0, 1), Qt::BackgroundRole).value<QColor>(), QColor(Qt::darkGreen));
         QVERIFY(ruv::wire_connect("127.0.0.1", server.port(), "u", "p"));

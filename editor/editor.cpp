@@ -1065,7 +1065,7 @@ glyph_fit fit_into(double advance, const QRectF& ink, int width, int lh, const g
   return f;
 }
 
-glyph_fit ascii_fit(const QFontMetricsF& fm, int cw, int lh) {
+glyph_fit measure_ascii_fit(const QFontMetricsF& fm, int cw, int lh) {
   QString ascii;
   double widest = 0;
   for (char16_t c = 33; c < 127; ++c) {
@@ -1073,6 +1073,19 @@ glyph_fit ascii_fit(const QFontMetricsF& fm, int cw, int lh) {
     widest = std::max(widest, fm.horizontalAdvance(QChar(c)));
   }
   return fit_into(widest, fm.tightBoundingRect(ascii), cw, lh, nullptr);
+}
+
+// The fit of a font on a device for a grid, measured once: measuring every paint would cost
+// as much as the paint. The window's thread alone paints.
+glyph_fit ascii_fit(const QFont& font, QPaintDevice* device, int cw, int lh) {
+  static std::unordered_map<QString, glyph_fit> known;
+  const QString key = font.key() + QLatin1Char('|') + QString::number(device ? device->logicalDpiY() : 0) +
+                      QLatin1Char('|') + QString::number(cw) + QLatin1Char('|') + QString::number(lh);
+  if (const auto it = known.find(key); it != known.end()) return it->second;
+  if (known.size() >= 256) known.clear();
+  const glyph_fit f = measure_ascii_fit(QFontMetricsF(font, device), cw, lh);
+  known.emplace(key, f);
+  return f;
 }
 
 // The mark of a continued row in the margin cell r: a hooked arrow, drawn (not a character)
@@ -1182,7 +1195,7 @@ void editor::paint_flow(QPainter& p, const flow& f) {
       p.setPen(n.color);
       n.ascent = QFontMetrics(p.font(), p.device()).ascent();
       n.glyphs = glyph_cache_for(p.font()).data();
-      n.fit = ascii_fit(QFontMetricsF(p.font(), p.device()), cw, lh);
+      n.fit = ascii_fit(p.font(), p.device(), cw, lh);
     } else {
       p.setFont(settings[i].font);
       p.setPen(settings[i].color);

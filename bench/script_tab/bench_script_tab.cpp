@@ -4,10 +4,14 @@
 // tables the run tells the data views of, read from the same statements.
 // Runs of N selects, each adding a result tab, give the time per statement: a run of 2000
 // against one of 100 (the baseline) shows whether a tab costs more the more tabs are open.
+// The close buttons of N tabs, given at the end or as each tab comes, against the same tabs
+// without buttons.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTabBar>
 #include <QTabWidget>
+#include <memory>
 #include <string>
 #include <cstring>
 
@@ -193,6 +197,61 @@ void BM_script_tab_selects(benchmark::State& st) {
       benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_script_tab_selects)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The close buttons of N result tabs, the two ways a closable bar can get them (QTabBar lays
+// out every tab that has a button each time one is added, whatever the bar's state): at the
+// run's end over N hidden, untitled tabs of a hidden bar, as a run releases its tabs; and
+// each as its tab is added, the bar's tabs closable through the run (the tab widget hidden,
+// as in a script's run). Baseline BM_tabs_without_buttons: the same tabs added, titled and
+// shown without close buttons. Time per tab in the counter per_tab.
+enum class buttons { none, at_end, as_added };
+
+void add_tabs(benchmark::State& st, buttons how) {
+  const int n = static_cast<int>(st.range(0));
+  for (auto _ : st) {
+    st.PauseTiming();
+    auto owner = std::make_unique<QTabWidget>();
+    QTabWidget& tabs = *owner;
+    tabs.setTabPosition(QTabWidget::South);
+    tabs.setMovable(true);
+    tabs.setTabsClosable(how == buttons::as_added);
+    tabs.resize(900, 300);
+    tabs.show();
+    QCoreApplication::processEvents();
+    tabs.hide();
+    QTabBar* bar = tabs.tabBar();
+    st.ResumeTiming();
+    for (int i = 0; i < n; ++i) bar->setTabVisible(tabs.addTab(new QWidget, QString()), false);
+    bar->hide();
+    if (how == buttons::at_end) bar->setTabsClosable(true);
+    for (int i = 0; i < n; ++i) {
+      bar->setTabText(i, QStringLiteral("select * from t where a == %1;").arg(i));
+      bar->setTabVisible(i, true);
+    }
+    tabs.setCurrentIndex(n - 1);
+    bar->show();
+    tabs.show();
+    QCoreApplication::processEvents();
+    st.PauseTiming();
+    const bool has = bar->tabButton(n - 1, QTabBar::RightSide) || bar->tabButton(n - 1, QTabBar::LeftSide);
+    owner.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    st.ResumeTiming();
+    if (has != (how != buttons::none)) {
+      st.SkipWithError("close buttons");
+      break;
+    }
+  }
+  st.counters["per_tab"] =
+      benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_tabs_without_buttons(benchmark::State& st) { add_tabs(st, buttons::none); }
+void BM_close_buttons_at_end(benchmark::State& st) { add_tabs(st, buttons::at_end); }
+void BM_close_buttons_as_added(benchmark::State& st) { add_tabs(st, buttons::as_added); }
+BENCHMARK(BM_tabs_without_buttons)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_close_buttons_at_end)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_close_buttons_as_added)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

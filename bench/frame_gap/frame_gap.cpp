@@ -2,17 +2,20 @@
 // --grab-ms and notes the times at which it changed, while the pointer moves between two
 // points every --hover-ms (a hover the watched program answers with a repaint while its
 // window thread is free). Prints every change (seconds since the start) and, at the end, the
-// longest span without a new picture between --from and --to seconds, and every span over
-// --report-ms. Stops after --seconds or when the file named by --stop-file appears.
+// longest span without a new picture after --from seconds (the part of a span before it is
+// not counted), and every span over --report-ms. Stops after --seconds or when the file
+// named by --stop-file appears (its appearance counts as a new picture: the driver writes
+// it when it sees the window it waited for).
 //
 //   frame_gap --region X,Y,W,H --hover X1,Y1 X2,Y2 [--seconds 20] [--grab-ms 25]
-//             [--hover-ms 50] [--report-ms 100] [--stop-file F] [--mark-file F]
+//             [--hover-ms 50] [--report-ms 100] [--from 0] [--stop-file F] [--mark-file F]
 //
 // --mark-file: a line "t <label>" is printed when the file's content changes (a driver
 // writes what it just did there), so the changes can be read against the steps.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
   std::vector<int> region{0, 0, 0, 0};
   point hover[2];
   bool have_hover = false;
-  double seconds = 20, grab_ms = 25, hover_ms = 50, report_ms = 100;
+  double seconds = 20, grab_ms = 25, hover_ms = 50, report_ms = 100, from = 0;
   std::string stop_file, mark_file;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -82,6 +85,8 @@ int main(int argc, char** argv) {
       hover_ms = std::atof(next());
     } else if (a == "--report-ms") {
       report_ms = std::atof(next());
+    } else if (a == "--from") {
+      from = std::atof(next());
     } else if (a == "--stop-file") {
       stop_file = next();
     } else if (a == "--mark-file") {
@@ -116,7 +121,12 @@ int main(int argc, char** argv) {
   std::string mark = mark_file.empty() ? std::string() : read_file(mark_file);
   while (now_s() < seconds) {
     const double t = now_s();
-    if (!stop_file.empty() && std::ifstream(stop_file).good()) break;
+    if (!stop_file.empty() && std::ifstream(stop_file).good()) {
+      // The driver saw what it waited for (a box that ends a run): a new picture, counted.
+      changes.push_back(t);
+      std::printf("%.3f stop\n", t);
+      break;
+    }
     if (have_hover && t >= next_hover) {
       XWarpPointer(dpy, None, root, 0, 0, 0, 0, hover[side].x, hover[side].y);
       XFlush(dpy);
@@ -149,11 +159,12 @@ int main(int argc, char** argv) {
   }
   double longest = 0, at = 0;
   for (size_t i = 1; i < changes.size(); ++i) {
-    const double gap = changes[i] - changes[i - 1];
-    if (gap * 1000.0 > report_ms) std::printf("gap %.3f s from %.3f\n", gap, changes[i - 1]);
+    if (changes[i] <= from) continue;
+    const double start = std::max(changes[i - 1], from), gap = changes[i] - start;
+    if (gap * 1000.0 > report_ms) std::printf("gap %.3f s from %.3f\n", gap, start);
     if (gap > longest) {
       longest = gap;
-      at = changes[i - 1];
+      at = start;
     }
   }
   std::printf("frames %zu longest_gap %.3f s from %.3f\n", changes.size(), longest, at);

@@ -310,13 +310,20 @@ void log_prepend(db_ctx* ctx, const string& entry) {
     at.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     at.removeSelectedText();
   }
-  // The entry reads as it would at the head of the pane's own HTML: an empty document's
-  // HTML after it brings the pane's font and its preserved blanks, and its empty paragraph
-  // takes in the pane's first block, so the entry's last line ends where it did.
+  const QString entries = QString::fromUtf8(entry.data, int(entry.size));
+  if (entries.size() >= doc->characterCount()) {
+    // Entries at least as long as the pane's text: the pane set afresh with them in front
+    // costs no more than a few times them, and lays out what is not in view after its paint.
+    pane->setHtml(entries + pane->toHtml());
+    return;
+  }
+  // The entries read as they would at the head of the pane's own HTML: an empty document's
+  // HTML after them brings the pane's font and its preserved blanks, and its empty paragraph
+  // takes in the pane's first block, so the last entry's last line ends where it did.
   QTextDocument empty;
   empty.setDefaultFont(doc->defaultFont());
   at.movePosition(QTextCursor::Start);
-  at.insertFragment(QTextDocumentFragment::fromHtml(QString::fromUtf8(entry.data, int(entry.size)) + empty.toHtml()));
+  at.insertFragment(QTextDocumentFragment::fromHtml(entries + empty.toHtml()));
   // The pane shows its top, the cursor there, as a pane set afresh does.
   pane->moveCursor(QTextCursor::Start);
   pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->minimum());

@@ -43,7 +43,7 @@ class db_ctx {
 void db_ctx_close(db_ctx* ctx);
 
 // The log pane is cut to its newest eighth when its text (QTextDocument::characterCount)
-// grows past this many characters.
+// has grown past this many characters.
 inline constexpr int log_limit = 262144;
 // A statement longer than this is shown in its entry by its first bytes (cut at a UTF-8
 // boundary) and its whole length ("... (48.0 MiB in all)"); the statement sent is whole.

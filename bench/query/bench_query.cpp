@@ -200,15 +200,12 @@ void BM_log_prepend_at(benchmark::State& state) {
   const int entries = int(state.range(0)), chars = int(state.range(1));
   filled_log log(chars);
   const kk::adt::string::string block = sample_block(entries);
-  const int before = log.pane.document()->characterCount();
+  const QString html = log.pane.toHtml();
   for (auto _ : state) {
     log_prepend(&log.ctx, block);
     shown_whole(log.pane);
     state.PauseTiming();
-    // Back to the pane as it was (it stays below the limit: nothing is cut).
-    QTextCursor top(log.pane.document());
-    top.setPosition(log.pane.document()->characterCount() - before, QTextCursor::KeepAnchor);
-    top.removeSelectedText();
+    log.pane.setHtml(html);  // the pane as it was (a big block cuts it)
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }

@@ -288,23 +288,36 @@ TEST(exec_logged, quiet_leaves_the_pane_alone_but_fills_the_entry) {
   EXPECT_NE(std_of(entry).find("show tables;</div><br>    result: <span style='color:green'>"), std::string::npos);
 }
 
-// The pane is cut once its text passes the limit, before the new entry goes on top: what
-// stays is the newest eighth of the text, from its start, nothing else.
+// The pane is cut once its text passed the limit, before the new entries go on top: what
+// stays is the newest eighth of the text, from its start; the entries stay whole, also when
+// they alone pass the limit.
 TEST(log_prepend, cuts_to_the_first_eighth_only_past_the_limit) {
-  for (int size : {log_limit, log_limit + 1}) {
+  QString many;
+  for (int i = 0; many.size() < log_limit; ++i) many += QString("<p>entry %1</p>").arg(i, 6, 10, QChar('0'));
+  QTextEdit probe;
+  probe.setHtml(many);
+  const QString many_text = probe.toPlainText() + "\n";
+  const struct {
+    const char* name;
+    int pane_size;      // characters in the pane before
+    bool many_entries;  // the entries put: more than the limit, or "<p>newest</p>"
+  } cases[] = {
+      {"exactly at the limit", log_limit, false},
+      {"one past the limit", log_limit + 1, false},
+      {"entries past the limit alone", 100, true},
+      {"entries past the limit on a pane past it", log_limit + 1, true},
+  };
+  for (const auto& c : cases) {
     QTextEdit pane;
     db_ctx ctx(str("db"), &pane);
     QString lines;
-    for (int i = 0; lines.size() < size; ++i) lines += QString("line %1\n").arg(i, 6, 10, QChar('0'));
-    lines.truncate(size - 1);  // the document counts its last block's end as well
+    for (int i = 0; lines.size() < c.pane_size; ++i) lines += QString("line %1\n").arg(i, 6, 10, QChar('0'));
+    lines.truncate(c.pane_size - 1);  // the document counts its last block's end as well
     pane.setPlainText(lines);
-    ASSERT_EQ(pane.document()->characterCount(), size);
-    log_prepend(&ctx, str("<p>newest</p>"));
-    const QString plain = pane.toPlainText();
-    if (size == log_limit)
-      EXPECT_EQ(plain, "newest\n" + lines) << "nothing cut at exactly the limit";
-    else
-      EXPECT_EQ(plain, "newest\n" + lines.left(size / 8));
+    ASSERT_EQ(pane.document()->characterCount(), c.pane_size);
+    log_prepend(&ctx, str(c.many_entries ? many.toUtf8().constData() : "<p>newest</p>"));
+    const QString kept = c.pane_size > log_limit ? lines.left(c.pane_size / 8) : lines;
+    EXPECT_EQ(pane.toPlainText(), (c.many_entries ? many_text : QString("newest\n")) + kept) << c.name;
   }
 }
 
@@ -371,10 +384,13 @@ TEST(log_prepend, shows_what_a_pane_set_afresh_shows) {
       {"a run's block", {{put::block, {0, 1, 2, 3}}}},
       {"blocks and entries", {{put::single, {2}}, {put::block, {0, 1}}, {put::single, {3}}, {put::block, {1, 2, 3, 0}}}},
       {"read scrolled down", {{put::block, {0, 1, 2, 3, 0, 1, 2, 3}}, {put::scrolled, {1}}, {put::scrolled, {2}}}},
+      {"a long log, then entries one by one",
+       {{put::block, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}}, {put::single, {3}}, {put::single, {1}}, {put::block, {2, 0}}}},
   };
   for (const auto& r : runs) {
     QTextEdit ours, theirs;
     for (QTextEdit* pane : {&ours, &theirs}) {
+      pane->setFont(QFont("Monospace", 13));  // a font of the pane's own, not the application's
       pane->setReadOnly(true);
       pane->resize(520, 260);
       pane->show();

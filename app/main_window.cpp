@@ -49,6 +49,7 @@ MainWindow::MainWindow(kk::adt::string::string host_, kk::u16 port_, kk::adt::st
   // An impatient second press of a run key during a wait must not run a script twice.
   ruv::set_wire_run_keys({exec_sql_act->shortcut(), exec_cur_act->shortcut(), exec_sel_act->shortcut(),
                           QKeySequence(QStringLiteral("ctrl+return")), QKeySequence(QStringLiteral("ctrl+enter"))});
+  ruv::set_wire_quit_keys({quit_act->shortcut()});
   fill_menus_and_tool_bar();
   connect_form_actions();
   disable_tree_actions();

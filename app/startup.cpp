@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QMainWindow>
 #include <QTextCodec>
+#include <QTimer>
 #include <QTranslator>
 #include <clocale>
 #include <malloc.h>
@@ -91,6 +93,16 @@ void install_translations(QApplication& app, QTranslator& qt, QTranslator& progr
   app.installTranslator(&program);
 }
 
+namespace {
+
+QWidget* open_main_window() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+  return nullptr;
+}
+
+}  // namespace
+
 int run_program(int argc, char** argv) {
   // A server that closes the connection must not end the program on the next send.
   std::signal(SIGPIPE, SIG_IGN);
@@ -114,7 +126,16 @@ int run_program(int argc, char** argv) {
     {
       login_dlg dlg(nullptr);
       if (before_login) before_login(dlg);
-      if (dlg.exec() == QDialog::Accepted) app.exec();
+      if (dlg.exec() == QDialog::Accepted) {
+        app.exec();
+        // An application quit (the desktop's session, a quit during a wait) ends the loop with
+        // the main window still open: it closes then as by its close button, with its
+        // questions; kept open there, the program goes on.
+        while (QWidget* w = open_main_window()) {
+          QTimer::singleShot(0, w, [w] { w->close(); });
+          app.exec();
+        }
+      }
       // Every setting of this run is lost unless it is saved now: say so when it cannot be.
       config_save_failure why;
       if (!save_sys_config(&sys_config, "config", &why))

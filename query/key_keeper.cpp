@@ -18,19 +18,27 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
 namespace ruv::wire_detail {
 
 void key_keeper::wait_began() {
-  wait_focus_ = QApplication::focusWidget();
+  // A window with no focus widget takes them itself (its shortcuts act then).
+  wait_focus_ = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
   focus_entered_ = false;
 }
 
-bool key_keeper::is_run_key(const QKeyEvent& e) const {
+bool key_keeper::matches(const QList<QKeySequence>& keys, const QKeyEvent& e) {
   const QKeySequence typed(int(e.modifiers() & ~Qt::KeypadModifier) | e.key());
-  for (const QKeySequence& k : run_keys_)
+  for (const QKeySequence& k : keys)
     if (!k.isEmpty() && k.matches(typed) == QKeySequence::ExactMatch) return true;
   return false;
 }
 
+void key_keeper::keep_close(QWidget* w) {
+  kept_key k{};
+  k.type = QEvent::Close;
+  k.focus = w;
+  keys_.push_back(k);
+}
+
 void key_keeper::keep(const QKeyEvent& e) {
-  if (is_run_key(e)) return;
+  if (matches(run_keys_, e)) return;
   if (!focus_entered_) {
     // The keys typed during this wait go where the focus was when it began.
     focus_entered_ = true;
@@ -96,6 +104,10 @@ void key_keeper::deliver() {
   while (!keys_.empty() && !wire_waiting()) {
     const kept_key k = keys_.front();
     keys_.pop_front();
+    if (k.type == QEvent::Close) {
+      if (k.focus) k.focus->close();
+      continue;
+    }
     if (k.type == QEvent::None) {  // a focus entry (its widget may be gone)
       if (k.focus && k.focus->isVisible() && k.focus->isEnabled()) {
         // The window system may not have given the window the keyboard back yet (the wait

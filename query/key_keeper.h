@@ -31,6 +31,10 @@ class key_keeper final : public QObject {
   void wait_began();
   void keep(const QKeyEvent& e);
   void set_run_keys(const QList<QKeySequence>& keys) { run_keys_ = keys; }
+  void set_quit_keys(const QList<QKeySequence>& keys) { quit_keys_ = keys; }
+  bool is_quit_key(const QKeyEvent& e) const { return matches(quit_keys_, e); }
+  // A window asked to close during the wait: it is asked again after the wait, in its turn.
+  void keep_close(QWidget* w);
   // A press on w: the widget a click there gives the focus to, as Qt chooses it (w or the
   // nearest parent in its window that takes the focus by a click).
   void keep_focus(QWidget* w);
@@ -49,12 +53,13 @@ class key_keeper final : public QObject {
     QString text;
     bool repeat;
     ushort count;
-    QPointer<QWidget> focus;  // of a focus entry (type None): the widget it gives the focus
+    QPointer<QWidget> focus;  // of a focus entry (type None): the widget it gives the focus;
+                              // of a close (type Close): the window asked to close
     Qt::FocusReason reason;
   };
 
   void deliver();
-  bool is_run_key(const QKeyEvent& e) const;
+  static bool matches(const QList<QKeySequence>& keys, const QKeyEvent& e);
 
   std::deque<kept_key> keys_;
   bool installed_ = false;
@@ -64,6 +69,7 @@ class key_keeper final : public QObject {
   QPointer<QWidget> wait_focus_;
   bool focus_entered_ = false;
   QList<QKeySequence> run_keys_;
+  QList<QKeySequence> quit_keys_;
 };
 
 // The one keeper of the process.

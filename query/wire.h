@@ -18,7 +18,9 @@
 // with what is waited for, the time and the bytes received so far. Its Cancel (or Escape,
 // or its close button) ends the call at once with wire_result::cancelled and the connection
 // closed; what the user has open stays. Return and Space do not cancel (it has no default
-// button); the dialog shows without taking the keyboard and never hides by itself. An application quit during a wait ends it as a Cancel does.
+// button); the dialog shows without taking the keyboard and never hides by itself. A quit
+// during a wait (the quit keys, closing the main window, an application quit) ends it as a
+// Cancel does; the quit itself comes after it.
 //
 // How a call failed comes from the library's cause (errno, RUV_E_*) alone.
 //
@@ -175,6 +177,9 @@ void wire_cancel();
 // The keys that start a run (the main window's run actions): typed during a wait they are
 // dropped, never replayed, where every other key is kept for after the wait.
 void set_wire_run_keys(const QList<QKeySequence>& keys);
+// The keys that quit (the main window's quit action): typed during a wait they end it as its
+// Cancel does, and quit after it. Closing the dialog's parent window does the same.
+void set_wire_quit_keys(const QList<QKeySequence>& keys);
 // How long a wait lasts before its dialog shows (default 500 ms); for tests.
 void set_wire_dialog_delay_ms(int ms);
 

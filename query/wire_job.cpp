@@ -549,6 +549,7 @@ void set_wire_parent(QWidget* parent) { gui().parent = parent; }
 bool wire_waiting() { return gui().waiting != nullptr; }
 void wire_cancel() { cancel_wait(); }
 void set_wire_run_keys(const QList<QKeySequence>& keys) { keeper().set_run_keys(keys); }
+void set_wire_quit_keys(const QList<QKeySequence>& keys) { keeper().set_quit_keys(keys); }
 void set_wire_dialog_delay_ms(int ms) { dialog_delay_ms = ms < 0 ? 0 : ms; }
 
 }  // namespace ruv

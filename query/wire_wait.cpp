@@ -75,6 +75,13 @@ bool in_dialog(QObject* o) {
   return false;
 }
 
+// The window the waits belong to (the main window), when o is it or its window handle.
+QWidget* closing_main_window(QObject* o) {
+  QWidget* w = gui().parent;
+  if (!w || !w->isWindow()) return nullptr;
+  return o == w || (w->windowHandle() && o == w->windowHandle()) ? w : nullptr;
+}
+
 // While a call waits: user input goes nowhere but to the wait dialog; moves, hover and
 // painting go on. Keys are kept for after the wait, wherever they were typed (the dialog, shown
 // without taking the keyboard, may still be given it by a click): Escape alone acts now, a
@@ -91,8 +98,19 @@ class input_gate final : public QObject {
           return true;
         }
         keeper().keep(key);
+        // A quit ends the wait as its Cancel does; the quit itself comes after it.
+        if (e->type() == QEvent::KeyPress && keeper().is_quit_key(key)) slot_guard("wire cancel", cancel_wait);
         return true;
       }
+      case QEvent::Close:
+        if (QWidget* w = closing_main_window(o)) {
+          // Closing the window the wait belongs to is a quit: a Cancel now, the close after it.
+          keeper().keep_close(w);
+          slot_guard("wire cancel", cancel_wait);
+          e->ignore();
+          return true;
+        }
+        break;
       case QEvent::ShortcutOverride:
         // The key comes as a key press, kept.
         e->accept();
@@ -379,7 +397,25 @@ bool breathe(const std::shared_ptr<session>& s, const std::shared_ptr<job>& j, c
     figures.refresh();
     if (gui().dialog) run.label_at = figures.elapsed();
   }
-  QCoreApplication::processEvents();
+  // The events in hand, in a loop of its own: an application quit (which ends every loop
+  // running) during it ends the run as a Cancel ends it.
+  QEventLoop loop;
+  gui().loop = &loop;
+  bool breathed = false;
+  QTimer::singleShot(0, &loop, [&] {
+    breathed = true;
+    loop.quit();
+  });
+  loop.exec();
+  if (!breathed && !scope.cancelled()) {
+    bool done = false;
+    {
+      std::lock_guard lk(shared().mu);
+      done = j->done;
+    }
+    // Not the run's end waking the loop: the application is ending.
+    if (!done) cancel_wait();
+  }
   return !scope.cancelled();
 }
 

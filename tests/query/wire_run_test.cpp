@@ -3,7 +3,10 @@
 // cancel that lands while the session's thread still releases the last result, an exception
 // out of the wait's loop, and a Cancel while a model's result is being decoded (the table is
 // the reader's alone then: this program runs under ThreadSanitizer).
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -11,6 +14,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -536,6 +540,96 @@ class wire_run_test : public QObject {
     srv.held.release();
     settle();
     QCOMPARE(srv.statements(), (std::vector<std::string>{"select 1;", "select 2;", "select 3;", "stall; 4"}));
+  }
+
+  // A quit during a wait (the quit key, closing the window the wait belongs to, an application
+  // quit) ends it as its Cancel does, during a single call's wait, a run's wait or a run's
+  // breath: nothing more is sent; the window is asked to close only after the wait, so its
+  // questions come then.
+  void a_quit_during_a_wait_cancels_it_then_quits_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("where");
+    for (const char* how : {"quit key", "close", "application quit"})
+      for (const char* where : {"single call", "run", "breath"})
+        QTest::newRow(qPrintable(QStringLiteral("%1 in a %2").arg(QLatin1String(how), QLatin1String(where))))
+            << QString::fromLatin1(how) << QString::fromLatin1(where);
+  }
+  void a_quit_during_a_wait_cancels_it_then_quits() {
+    QFETCH(QString, how);
+    QFETCH(QString, where);
+    watchdog dog("a_quit_during_a_wait_cancels_it_then_quits");
+    struct window : QWidget {
+      int closes = 0;
+      bool closed_in_wait = false;
+      void closeEvent(QCloseEvent* e) override {
+        ++closes;
+        closed_in_wait = closed_in_wait || ruv::wire_waiting();
+        e->ignore();  // the user keeps it open
+      }
+    } w;
+    w.resize(200, 100);
+    // The window's quit action, as the main window's: its shortcut acts after the wait.
+    auto* quit_act = new QAction(&w);
+    quit_act->setShortcut(QKeySequence(QStringLiteral("ctrl+q")));
+    w.addAction(quit_act);
+    connect(quit_act, &QAction::triggered, &w, &QWidget::close);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    ruv::set_wire_parent(&w);
+    ruv::set_wire_quit_keys({QKeySequence(QStringLiteral("ctrl+q"))});
+    server srv;
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    bool quit_done = false;
+    const auto quit = [&] {
+      quit_done = true;
+      if (how == "quit key")
+        QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+      else if (how == "close")
+        w.close();
+      else
+        QCoreApplication::quit();
+    };
+    cells c;
+    std::vector<std::string> taken;
+    if (where == "single call") {
+      once([&] { return ruv::wire_waiting() && srv.held.was_entered(); }, quit);
+      QVERIFY(!ruv::wire_exec("stall;", 6));
+    } else {
+      const bool breath = where == "breath";
+      ruv::wire_run run(c.reader());
+      for (const char* st : {"select 1;", "select 2;", "select 3;"}) add(run, st);
+      if (!breath) add(run, "stall;");
+      if (breath) settle();  // every answer in: the quit comes in a breath
+      once([&] { return ruv::wire_waiting() && (breath || srv.held.was_entered()); }, quit);
+      for (const char* st : {"select 1;", "select 2;", "select 3;", "stall;", "select 5;"}) {
+        if (breath) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        if (breath && std::string(st) == "stall;") add(run, "select 4;");
+        const auto a = next(run, st);
+        if (!a.ok) break;
+        taken.push_back(cell_of(a));
+      }
+      QVERIFY(!taken.empty());
+    }
+    QVERIFY(quit_done);
+    QCOMPARE(ruv::wire_last().result, ruv::wire_result::cancelled);
+    QVERIFY(!ruv::wire_connected());
+    if (how == "application quit") {
+      // The application's own loop takes the quit from here (as at the program's end).
+      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+      QCoreApplication::exec();
+    } else {
+      // The window is asked to close once the wait is over: its questions come then.
+      QTRY_COMPARE(w.closes, 1);
+      QVERIFY(!w.closed_in_wait);
+    }
+    QVERIFY(w.isVisible());
+    srv.held.release();
+    settle();
+    const std::vector<std::string> sent = srv.statements();
+    QVERIFY2(std::find(sent.begin(), sent.end(), std::string("select 4;")) == sent.end(), "sent after the quit");
+    QVERIFY2(std::find(sent.begin(), sent.end(), std::string("select 5;")) == sent.end(), "sent after the quit");
+    ruv::set_wire_parent(nullptr);
   }
 
   // An exception out of the wait's event loop ends the wait; the session is let go and ends

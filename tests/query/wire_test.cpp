@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -43,13 +44,15 @@ std::string ok_text_reply(const std::string& text) {
   return peer::ok_reply(r);
 }
 
-// A scripted server whose handler holds a statement starting "stall;" back.
+// A scripted server whose handler holds a statement starting "stall;" back and answers one
+// starting "slow " 60 ms late.
 struct server {
   peer::test_peer peer;
   hold held;
   server() {
     peer.set_handler([this](std::string_view s) {
       if (s.substr(0, 6) == "stall;") held.wait();
+      if (s.substr(0, 5) == "slow ") std::this_thread::sleep_for(std::chrono::milliseconds(60));
       return peer::send(ok_text_reply(std::string(s)));
     });
   }
@@ -394,6 +397,82 @@ class wire_test : public QObject {
     QCOMPARE(first->text(), QStringLiteral("ab"));
     QVERIFY(second->hasFocus());
     QCOMPARE(clicks, 0);
+  }
+
+  // A click during a wait on a widget that takes no focus by a click leaves the keys typed
+  // after it where the focus was (a label or a tool button would lose them).
+  void a_click_on_a_widget_that_takes_no_focus_leaves_the_keys_where_they_were_data() {
+    QTest::addColumn<bool>("tool_button");
+    QTest::newRow("a label") << false;
+    QTest::newRow("a tool button") << true;
+  }
+  void a_click_on_a_widget_that_takes_no_focus_leaves_the_keys_where_they_were() {
+    QFETCH(bool, tool_button);
+    watchdog dog("a_click_on_a_widget_that_takes_no_focus_leaves_the_keys_where_they_were");
+    ruv::set_wire_dialog_delay_ms(600000);
+    server srv;
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    QWidget window;
+    window.resize(300, 120);
+    auto* edit = new QLineEdit;
+    QWidget* clicked = nullptr;
+    if (tool_button) {
+      auto* b = new QToolButton;
+      b->setText(QStringLiteral("t"));
+      clicked = b;
+    } else {
+      clicked = new QLabel(QStringLiteral("a label"));
+    }
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(edit);
+    layout->addWidget(clicked);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    once([] { return ruv::wire_waiting(); }, [&] {
+      QTest::keyClicks(edit, QStringLiteral("ab"));
+      QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                        clicked->mapTo(&window, clicked->rect().center()));
+      QTest::keyClicks(edit, QStringLiteral("cd"));
+      srv.held.release();
+    });
+    del_datas(ruv::wire_exec("stall;", 6));
+    QTRY_COMPARE(edit->text(), QStringLiteral("abcd"));
+    QVERIFY(edit->hasFocus());
+  }
+
+  // Keys typed during the first of two waits of one call are not delivered during the second
+  // (they would only be kept again, over and over): they come once the call is over.
+  void keys_kept_in_a_wait_wait_for_the_calls_next_wait() {
+    watchdog dog("keys_kept_in_a_wait_wait_for_the_calls_next_wait", 60);
+    ruv::set_wire_dialog_delay_ms(600000);
+    server srv;
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    QWidget window;
+    auto* edit = new QLineEdit;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(edit);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    bool typed_in_a_wait = false;
+    connect(edit, &QLineEdit::textChanged, [&] { typed_in_a_wait = typed_in_a_wait || ruv::wire_waiting(); });
+    once([&] { return ruv::wire_waiting() && srv.held.was_entered(); }, [&] {
+      QTest::keyClicks(edit, QStringLiteral("abc"));
+      srv.held.release();
+    });
+    // One call, two statements: the second waits long enough to handle the window's events.
+    del_datas(ruv::wire_exec("stall; 1", 8));
+    datas* d = ruv::wire_exec("slow 2", 6);
+    QCOMPARE(first_cell(d), std::string("slow 2"));
+    del_datas(d);
+    QCOMPARE(edit->text(), QString());
+    QTRY_COMPARE(edit->text(), QStringLiteral("abc"));
+    QVERIFY(!typed_in_a_wait);
   }
 
   void a_lost_connection_is_lost_not_refused_data() {

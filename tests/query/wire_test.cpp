@@ -69,6 +69,21 @@ struct server {
 
 using wire_test_support::first_cell;
 
+// window shown and active with a line edit that has the focus, and below it `below` (may be
+// null); null when the edit did not get the focus.
+QLineEdit* focused_edit(QWidget& window, QWidget* below) {
+  window.resize(300, 120);
+  auto* edit = new QLineEdit;
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(edit);
+  if (below) layout->addWidget(below);
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return nullptr;
+  window.activateWindow();
+  edit->setFocus();
+  return QTest::qWaitFor([&] { return edit->hasFocus(); }) ? edit : nullptr;
+}
+
 }  // namespace
 
 class wire_test : public QObject {
@@ -412,9 +427,6 @@ class wire_test : public QObject {
     ruv::set_wire_dialog_delay_ms(600000);
     server srv;
     QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
-    QWidget window;
-    window.resize(300, 120);
-    auto* edit = new QLineEdit;
     QWidget* clicked = nullptr;
     if (tool_button) {
       auto* b = new QToolButton;
@@ -423,14 +435,9 @@ class wire_test : public QObject {
     } else {
       clicked = new QLabel(QStringLiteral("a label"));
     }
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(edit);
-    layout->addWidget(clicked);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
+    QWidget window;
+    QLineEdit* edit = focused_edit(window, clicked);
+    QVERIFY(edit);
     once([] { return ruv::wire_waiting(); }, [&] {
       QTest::keyClicks(edit, QStringLiteral("ab"));
       QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
@@ -451,14 +458,8 @@ class wire_test : public QObject {
     server srv;
     QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
     QWidget window;
-    auto* edit = new QLineEdit;
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(edit);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
+    QLineEdit* edit = focused_edit(window, nullptr);
+    QVERIFY(edit);
     bool typed_in_a_wait = false;
     connect(edit, &QLineEdit::textChanged, [&] { typed_in_a_wait = typed_in_a_wait || ruv::wire_waiting(); });
     once([&] { return ruv::wire_waiting() && srv.held.was_entered(); }, [&] {

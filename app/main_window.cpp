@@ -162,6 +162,7 @@ void MainWindow::tell_loss_when_idle() {
     return;
   }
   const QString text = std::exchange(untold_loss, QString());
+  if (!isVisible()) return;  // the window has closed (a quit ended the wait): nobody to tell
   if (ruv::wire_connected()) return;  // connected again meanwhile: nothing left to tell
   if (ruv::wire_end_was_told()) return;  // the operation that met it said it in its own box
   if (!untold_offers_reconnect) {

@@ -350,6 +350,51 @@ class main_window_wire_test : public QObject {
     QTRY_VERIFY(!QApplication::activeModalWidget());
   }
 
+  // Ctrl+Q during a wait ends it as its Cancel does (the connection closed), then quits as
+  // Ctrl+Q does: the window's questions come after the wait, with their safe default (the
+  // window stays open, its edits kept); a window that closes tells no loss afterwards.
+  void the_quit_key_during_a_wait_cancels_it_then_quits_data() {
+    QTest::addColumn<bool>("edits");
+    QTest::newRow("nothing to ask") << false;
+    QTest::newRow("edits not applied") << true;
+  }
+  void the_quit_key_during_a_wait_cancels_it_then_quits() {
+    QFETCH(bool, edits);
+    fixture f;
+    QVERIFY(f.srv.connected);
+    data_view* view = nullptr;
+    if (edits) {
+      view = f.view_with_an_edit();
+      QVERIFY(view);
+    } else {
+      f.open();
+    }
+    f.w->show();
+    f.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+    f.prompt.boxes.clear();
+    f.stall_next();
+    bool asked_in_wait = false;
+    ruv::test::once([] { return wait_dialog() != nullptr; }, [&] {
+      QTest::keyClick(f.w.get(), Qt::Key_Q, Qt::ControlModifier);
+      asked_in_wait = !f.prompt.boxes.empty();
+    });
+    ruv::test::watchdog guard("the quit key during a wait", 30);
+    f.trigger("refresh_act");
+    QVERIFY(!ruv::wire_connected());
+    QVERIFY(!asked_in_wait);
+    if (edits) {
+      QTRY_VERIFY(!f.prompt.boxes.empty());
+      QVERIFY2(f.prompt.boxes.front().text.contains(QLatin1String("not applied")), qPrintable(f.boxes().join('\n')));
+      QVERIFY(f.w->isVisible());
+      QCOMPARE(view->model()->data(view->model()->index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("uno"));
+    } else {
+      QTRY_VERIFY(!f.w->isVisible());
+      QTest::qWait(300);  // the loss notice would come by now
+      QVERIFY2(f.prompt.boxes.empty(), qPrintable(f.boxes().join('\n')));
+    }
+  }
+
   // An Apply whose wait is cancelled with Escape in the wait dialog, or whose commit reply is
   // lost, gives one box: what became of the edits and of the connection (a lost one offers
   // the reconnect); the connection's own notice says nothing more.

@@ -48,7 +48,9 @@ MainWindow::MainWindow(kk::adt::string::string host_, kk::u16 port_, kk::adt::st
   build_file_actions();
   // An impatient second press of a run key during a wait must not run a script twice.
   ruv::set_wire_run_keys({exec_sql_act->shortcut(), exec_cur_act->shortcut(), exec_sel_act->shortcut(),
-                          QKeySequence(QStringLiteral("ctrl+return")), QKeySequence(QStringLiteral("ctrl+enter"))});
+                          QKeySequence(QStringLiteral("ctrl+return")), QKeySequence(QStringLiteral("ctrl+enter")),
+                          // the script tab's execute button, by its mnemonic
+                          QKeySequence::mnemonic(QCoreApplication::translate("sql_script_editor", "execute(&e)"))});
   ruv::set_wire_quit_keys({quit_act->shortcut()});
   fill_menus_and_tool_bar();
   connect_form_actions();

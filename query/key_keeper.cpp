@@ -10,11 +10,6 @@
 #include "query/wire.h"
 #include "ui_base/slot_guard.h"
 
-// Qt's own road of a key press to the shortcuts (a ShortcutOverride to o first, then the
-// shortcut map), exported by QtGui for synthesized keys.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString& text, bool autorep, ushort count);
-
 namespace ruv::wire_detail {
 
 void key_keeper::wait_began() {
@@ -120,10 +115,8 @@ void key_keeper::deliver() {
     QObject* to = QApplication::focusWidget();
     if (!to) to = QGuiApplication::focusWindow();
     if (!to) continue;  // nothing takes keys now
-    // A shortcut acts now, as it would have for a program that blocked; else the key goes to
-    // the focus widget.
-    if (k.type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(to, 0, k.key, k.modifiers, k.text, k.repeat, k.count))
-      continue;
+    // A shortcut among them acts now (Qt tries the shortcuts for a key press sent to a
+    // widget), as it would have for a program that blocked.
     QKeyEvent e(k.type, k.key, k.modifiers, k.scan_code, k.virtual_key, k.native_modifiers, k.text, k.repeat,
                 k.count);
     QCoreApplication::sendEvent(to, &e);

@@ -1,6 +1,7 @@
 // The wire: statements and logins run on the wire thread while the calling thread waits with
 // the window alive; the wait dialog cancels; a lost connection is told from a refusal.
 // Against the scripted server, whose handler holds a reply back until the test lets it go.
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -448,6 +449,42 @@ class wire_test : public QObject {
     del_datas(ruv::wire_exec("stall;", 6));
     QTRY_COMPARE(edit->text(), QStringLiteral("abcd"));
     QVERIFY(edit->hasFocus());
+  }
+
+  // Of the keys typed during a wait, a run key is dropped (a second run must not follow an
+  // impatient press), while any other shortcut acts after the wait, in its turn.
+  void a_run_key_typed_in_a_wait_is_dropped_and_a_shortcut_acts_after_it() {
+    watchdog dog("a_run_key_typed_in_a_wait_is_dropped_and_a_shortcut_acts_after_it");
+    ruv::set_wire_dialog_delay_ms(600000);
+    server srv;
+    QVERIFY(ruv::wire_connect("127.0.0.1", srv.peer.port(), "u", "p"));
+    QWidget window;
+    QLineEdit* edit = focused_edit(window, nullptr);
+    QVERIFY(edit);
+    auto* run = new QAction(&window);
+    run->setShortcut(QKeySequence(QStringLiteral("f7")));
+    auto* save = new QAction(&window);
+    save->setShortcut(QKeySequence(QStringLiteral("ctrl+s")));
+    window.addActions({run, save});
+    int runs = 0;
+    QString saved_with;  // the text when the save acted
+    connect(run, &QAction::triggered, [&] { ++runs; });
+    connect(save, &QAction::triggered, [&] { saved_with = edit->text(); });
+    ruv::set_wire_run_keys({run->shortcut()});
+    once([&] { return ruv::wire_waiting(); }, [&] {
+      QTest::keyClicks(edit, QStringLiteral("ab"));
+      QTest::keyClick(edit, Qt::Key_F7);
+      QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+      QTest::keyClicks(edit, QStringLiteral("c"));
+      srv.held.release();
+    });
+    del_datas(ruv::wire_exec("stall;", 6));
+    QCOMPARE(runs, 0);
+    QVERIFY(saved_with.isNull());
+    QTRY_COMPARE(edit->text(), QStringLiteral("abc"));
+    QCOMPARE(saved_with, QStringLiteral("ab"));
+    QCOMPARE(runs, 0);
+    ruv::set_wire_run_keys({});
   }
 
   // Keys typed during the first of two waits of one call are not delivered during the second

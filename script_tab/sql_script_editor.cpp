@@ -367,6 +367,7 @@ void sql_script_editor::add_result(::tab_data_model* model, const kk::adt::strin
     const int at = tabs->addTab(view, title);
     tabs->setTabToolTip(at, elide_statement(full, 4 * title_max));
     tabs->setCurrentIndex(at);
+    tabs->show();
     return;
   }
   const int at = tabs->addTab(view, QString());
@@ -405,6 +406,9 @@ void sql_script_editor::release_tabs() {
   if (!held_tabs_.empty()) tabs->setCurrentIndex(held_tabs_.back().index);
   held_tabs_.clear();
   if (shown) bar->show();
+  // The results show as soon as the run has made them: before its box, the tree's refresh and
+  // whatever they let run meanwhile, not once the whole command has returned.
+  if (tabs->count() > 0) tabs->show();
 }
 
 bool sql_script_editor::exec(const statement_list& statements) {

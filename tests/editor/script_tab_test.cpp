@@ -135,6 +135,36 @@ class script_tab_test : public QObject {
     }
   }
 
+  // A run's results are on screen when its box asks (the box's own loop lays the window
+  // out), and stay there through the tree's refresh that `executed` starts: nothing that runs
+  // meanwhile finds the result area hidden with tabs in it.
+  void results_show_before_the_runs_box_data() {
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("the whole script") << true;
+    QTest::newRow("the cursor's line") << false;
+  }
+  void results_show_before_the_runs_box() {
+    QFETCH(bool, whole);
+    fixture f;
+    QVERIFY(f.connected);
+    auto t = f.shown_tab("select * from t;\n");
+    QVERIFY(t);
+    QTabWidget* area = t->result_tabs();
+    const auto on_screen = [&] {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      return area->isVisible() && area->count() > 0 && area->height() > area->tabBar()->height();
+    };
+    bool at_box = false, at_executed = false;
+    f.prompt.on_box = [&](const test::shown_box&) { at_box = on_screen(); };
+    connect(t.get(), &sql_script_editor::executed, t.get(), [&] { at_executed = on_screen(); });
+    if (whole) t->exec_sql();
+    else t->exec_cur(false);
+    QCOMPARE(f.prompt.last_text(), QString("the sql execute sussesful total!"));
+    QVERIFY(at_box);
+    QVERIFY(at_executed);
+    QVERIFY(on_screen());
+  }
+
   void failure_in_the_middle_stops_the_run() {
     fixture f;
     auto t = f.tab("select * from t;\nselect * from nosuch;\ninsert into t (a) values (9);\n");

@@ -38,11 +38,13 @@ class scripted_prompt final : public prompt {
   std::deque<QMessageBox::StandardButton> answers;  // next box answers; empty: the default
                                                     // button, else the first of Ok/Yes
   std::deque<QStringList> files;                     // next chooser answers; empty: cancelled
+  std::function<void(const shown_box&)> on_box;      // runs as a box is asked (to look at the window then)
 
   QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                       const QString& text, QMessageBox::StandardButtons buttons,
                                       QMessageBox::StandardButton def) override {
     boxes.push_back({icon, title, text, buttons, def, parent});
+    if (on_box) on_box(boxes.back());
     if (!answers.empty()) {
       auto a = answers.front();
       answers.pop_front();

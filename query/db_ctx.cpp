@@ -148,6 +148,13 @@ string assemble_entry(const QDateTime& start, const QByteArray& statement, ruv::
   return e;
 }
 
+// The line after the outcome of a statement not answered: what became of it, with how the
+// connection ended (nothing for one the server answered).
+void append_fate_line(string& e, ruv::statement_fate fate, const QString& connection) {
+  const QString line = ruv::fate_line(fate, connection);
+  if (!line.isEmpty()) append(e, "<span style='color:red'>" + line.toHtmlEscaped().toUtf8() + "</span><br>");
+}
+
 }  // namespace
 
 string log_entry(const QDateTime& start, kk::adt::text_view sql, bool ok, kk::i64 elapsed_ns) {
@@ -195,8 +202,7 @@ bool logged(db_ctx* ctx, const string& sql, shown_part part, string& entry_out, 
   const QString why = sent ? ruv::wire_failure_text()
                            : QCoreApplication::translate("db_ctx", "the statement is %1 long, more than one statement can carry.")
                                  .arg(length_text(sql.size));
-  const QString line = ruv::fate_line(fate, why);
-  if (!line.isEmpty()) append(entry_out, "<span style='color:red'>" + line.toHtmlEscaped().toUtf8() + "</span><br>");
+  append_fate_line(entry_out, fate, why);
   if (!quiet) log_prepend(ctx, entry_out);
   return ok;
 }
@@ -248,8 +254,7 @@ string left_entry(const ruv::wire_run::left_statement& l) {
   const ruv::statement_fate fate =
       l.answered ? ruv::fate_of(l.how.result == ruv::wire_result::ok, l.how) : ruv::statement_fate::outcome_unknown;
   string entry = log_entry(start, sql, fate, l.exchange_ns);
-  const QString line = ruv::fate_line(fate, l.answered ? l.how.reason : QString());
-  if (!line.isEmpty()) append(entry, "<span style='color:red'>" + line.toHtmlEscaped().toUtf8() + "</span><br>");
+  append_fate_line(entry, fate, l.answered ? l.how.reason : QString());
   return entry;
 }
 

@@ -121,15 +121,11 @@ void table_set::add(const table_set& other) {
 }
 
 table_set tables_changed_by(kk::adt::text_view statement) {
-  table_set out;
   parse_node* tree = nullptr;
   const kk::u64 len = statement.size;
   const kk::u64 used = sql_parse_statement(kk::sql_library_instance(), statement.data ? statement.data : "", &len, &tree);
-  if (!tree || used < len) {
-    out.add_every();
-  } else {
-    collect(tree, out);
-  }
+  // A statement the grammar does not take whole is read as one of unknown effect.
+  table_set out = tables_changed_by(used < len ? nullptr : tree);
   kk::grammar::grammar_free_tree(tree);
   return out;
 }

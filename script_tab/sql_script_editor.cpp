@@ -45,7 +45,6 @@ namespace ruv {
 namespace {
 
 kk::adt::string::string bytes_of(const QByteArray& b) { return kk::adt::string_from_bytes(b.constData(), static_cast<kk::u64>(b.size())); }
-QString qstr(const kk::adt::string::string& s) { return QString::fromUtf8(s.data ? s.data : "", static_cast<int>(s.size)); }
 
 // Blanks as the grammar reads them: space and 0x09 to 0x0c.
 bool is_blank(char c) noexcept { return c == ' ' || (c >= 0x09 && c <= 0x0c); }
@@ -355,7 +354,7 @@ void sql_script_editor::add_result(::tab_data_model* model, const kk::adt::strin
   // Sorting is offered, not done: no indicator until the user sorts (the rows stay in the
   // server's order, which an indicator on the first column would misstate).
   view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-  const QString full = qstr(statement);
+  const QString full = utf8_text(statement);
   view->setProperty("statement", full);
   // The title is the statement's first line; an ellipsis says that more lines follow.
   const int line_feed = full.indexOf(QLatin1Char('\n'));

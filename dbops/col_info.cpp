@@ -3,8 +3,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMetaMethod>
-#include <algorithm>
-#include <iterator>
 #include <QTableWidgetItem>
 
 #include "ui_base/seams.h"
@@ -215,9 +213,7 @@ QString col_info::row_refusal(int first, int last, bool types) {
           why = tr("field name '%1' is used twice").arg(name);
       }
     }
-    const QString type = cell(r, 1);
-    if (why.isEmpty() && types &&
-        std::none_of(std::begin(type_names), std::end(type_names), [&](const char* t) { return type == QLatin1String(t); }))
+    if (why.isEmpty() && types && !is_type_name(utf8_bytes(cell(r, 1)).view()))
       why = tr("field '%1' has no type").arg(name);
     if (!why.isEmpty()) {
       // The row to mend is current and has the focus: F2 or typing edits its name.

@@ -173,6 +173,16 @@ class waiting_prompt final : public ruv::prompt {
   QString existing_directory(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
+// The ends of a wait after its statement went out: Escape in the wait dialog, or the
+// connection lost with the reconnect declined or taken.
+void cancelled_or_lost_rows() {
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("escape") << true << false;
+    QTest::newRow("lost, no") << false << false;
+    QTest::newRow("lost, reconnect") << false << true;
+}
+
 }  // namespace
 
 class main_window_wire_test : public QObject {
@@ -399,11 +409,7 @@ class main_window_wire_test : public QObject {
   // lost, gives one box: what became of the edits and of the connection (a lost one offers
   // the reconnect); the connection's own notice says nothing more.
   void a_lost_or_cancelled_apply_gives_one_box_data() {
-    QTest::addColumn<bool>("cancel");
-    QTest::addColumn<bool>("yes");
-    QTest::newRow("escape") << true << false;
-    QTest::newRow("lost, no") << false << false;
-    QTest::newRow("lost, reconnect") << false << true;
+    cancelled_or_lost_rows();
   }
   void a_lost_or_cancelled_apply_gives_one_box() {
     QFETCH(bool, cancel);
@@ -475,11 +481,7 @@ class main_window_wire_test : public QObject {
   // ended (a lost one offers the reconnect, No by default); the connection's own notice says
   // nothing more. The log's entry of the load says its outcome is unknown.
   void a_cancelled_or_lost_load_gives_one_box_data() {
-    QTest::addColumn<bool>("cancel");
-    QTest::addColumn<bool>("yes");
-    QTest::newRow("escape") << true << false;
-    QTest::newRow("lost, no") << false << false;
-    QTest::newRow("lost, reconnect") << false << true;
+    cancelled_or_lost_rows();
   }
   void a_cancelled_or_lost_load_gives_one_box() {
     QFETCH(bool, cancel);

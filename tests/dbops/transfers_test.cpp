@@ -69,6 +69,15 @@ void write(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
+// A client restore of a file of "ab\n" in dir, chosen in dlg; returns the file's path.
+QString client_restore(fixture& f, load_tab_dlg& dlg, const QTemporaryDir& dir) {
+  const QString path = dir.filePath("db.rbk");
+  write(path, "ab\n");
+  prepare_restore(dlg);
+  f.go_client(&dlg, path);
+  return path;
+}
+
 }  // namespace
 
 class transfers_test : public QObject {
@@ -316,11 +325,8 @@ void transfers_test::client_refusals_say_why() {
 void transfers_test::restore_client_sends_the_file() {
   fixture f;
   QTemporaryDir dir;
-  const QString path = dir.filePath("db.rbk");
-  write(path, "ab\n");
   load_tab_dlg dlg;
-  prepare_restore(dlg);
-  f.go_client(&dlg, path);
+  const QString path = client_restore(f, dlg, dir);
   f.srv.ok();
   QVERIFY(run_restore(&f.ctx, &f.parent, dlg));
   QCOMPARE(f.srv.statements(), QStringList{"restore from bin from raw \"\\x61\\x62\\x0a\";"});
@@ -549,11 +555,8 @@ void transfers_test::a_cancelled_or_unsent_transfer_says_what_became_of_it() {
   QTextEdit log;
   db_ctx ctx(kk::adt::string_from_cstr("ruv_mdb"), &log);
   QTemporaryDir dir;
-  const QString path = dir.filePath("db.rbk");
-  write(path, "ab\n");
   load_tab_dlg dlg;
-  prepare_restore(dlg);
-  f.go_client(&dlg, path);
+  const QString path = client_restore(f, dlg, dir);
   if (connected) {
     peer::reply_plan stalled;
     stalled.produce = [&held](char*, size_t) -> size_t {

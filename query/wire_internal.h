@@ -149,6 +149,11 @@ void set_connected(bool now);
 QString first_line(const char* text, int32_t len);
 // How a statement's exchange ended, from the library's cause.
 wire_status exec_status(bool ok, int error);
+// A statement's answer taken: wire_last() says how it ended, and a connection it found lost
+// or closed is let go.
+void take_exec_status(bool ok, int error);
+// A Cancel ends the current connection; sent: the statement cancelled went out.
+void close_on_cancel(bool sent);
 // Before the first wire_connect: the statement on this thread (the time of its exchange to
 // exchange_ns when given); wire_last() as the server answered.
 datas* exec_here(const char* text, int32_t len, int64_t* exchange_ns);

@@ -342,6 +342,22 @@ wire_status exec_status(bool ok, int error) {
   return wire_status{wire_result::lost, true, cause_text(error, false)};
 }
 
+void take_exec_status(bool ok, int error) {
+  gui_state& g = gui();
+  g.last = exec_status(ok, error);
+  if (g.last.result == wire_result::lost || g.last.result == wire_result::closed) {
+    release(g.current);
+    set_connected(false);
+  }
+}
+
+void close_on_cancel(bool sent) {
+  gui_state& g = gui();
+  release(g.current);
+  g.last = wire_status{wire_result::cancelled, sent, QString()};
+  set_connected(false);
+}
+
 }  // namespace wire_detail
 
 using namespace wire_detail;
@@ -459,26 +475,22 @@ datas* run_exec(const char* text, int32_t len, const QString& what, const result
       std::lock_guard lk(shared().mu);
       started = j->started;
     }
-    release(g.current);
-    g.last = wire_status{wire_result::cancelled, started, QString()};
-    set_connected(false);
+    close_on_cancel(started);
     return nullptr;
   }
   datas* result = nullptr;
   std::exception_ptr read_failure;
+  int error = 0;
   {
     std::lock_guard lk(shared().mu);
     ok = j->ok;
+    error = j->error;
     result = j->result;
     j->result = nullptr;
-    g.last = exec_status(j->ok, j->error);
     read_failure = j->read_failure;
     if (read_ns) *read_ns = j->read_ns;
   }
-  if (g.last.result == wire_result::lost || g.last.result == wire_result::closed) {
-    release(g.current);
-    set_connected(false);
-  }
+  take_exec_status(ok, error);
   if (read_failure) std::rethrow_exception(read_failure);
   return result;
 }

@@ -47,11 +47,8 @@ namespace {
 
 // A run's connection (on) ends as a Cancel ends it; sent: the statement cancelled went out.
 void close_cancelled(const std::shared_ptr<session>& on, bool sent) {
-  gui_state& g = gui();
-  if (g.current != on) return;  // logged out or in again meanwhile: nothing of the run's left
-  release(g.current);
-  g.last = wire_status{wire_result::cancelled, sent, QString()};
-  set_connected(false);
+  if (gui().current != on) return;  // logged out or in again meanwhile: nothing of the run's left
+  close_on_cancel(sent);
 }
 
 }  // namespace
@@ -136,11 +133,7 @@ wire_run::answer wire_run::next(const char* text, int32_t len) {
   // The statement's answer, as the session's thread handed it over.
   const auto take = [&](run_step& step) -> answer {
     ++d_->taken;
-    g.last = exec_status(step.ok, step.error);
-    if (g.last.result == wire_result::lost || g.last.result == wire_result::closed) {
-      release(g.current);
-      set_connected(false);
-    }
+    take_exec_status(step.ok, step.error);
     if (step.read_failure) std::rethrow_exception(step.read_failure);
     a.ok = step.ok;
     a.read_ok = step.read_ok;

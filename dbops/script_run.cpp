@@ -158,9 +158,7 @@ void script_run::run(ruv::wire_run::reader read, const source& next, const use& 
         entry = log_entry(started, current.text.view(), fate, ns);
         const QString why = exception_answered_ ? script_run_texts::tr("its answer could not be taken: %1").arg(exception_)
                                                 : ruv::fate_line(fate, exception_);
-        const QByteArray line = "<span style='color:red'>" + why.toHtmlEscaped().toUtf8() + "</span><br>";
-        entry = kk::adt::string_from_bytes((QByteArray(entry.data, int(entry.size)) + line).constData(),
-                                           kk::u64(entry.size) + kk::u64(line.size()));
+        append_entry_line(entry, why);
       }
       try {
         add_entry(entry);

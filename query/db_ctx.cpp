@@ -148,11 +148,19 @@ string assemble_entry(const QDateTime& start, const QByteArray& statement, ruv::
   return e;
 }
 
+}  // namespace
+
+void append_entry_line(string& entry, const QString& line) {
+  append(entry, "<span style='color:red'>" + line.toHtmlEscaped().toUtf8() + "</span><br>");
+}
+
+namespace {
+
 // The line after the outcome of a statement not answered: what became of it, with how the
 // connection ended (nothing for one the server answered).
 void append_fate_line(string& e, ruv::statement_fate fate, const QString& connection) {
   const QString line = ruv::fate_line(fate, connection);
-  if (!line.isEmpty()) append(e, "<span style='color:red'>" + line.toHtmlEscaped().toUtf8() + "</span><br>");
+  if (!line.isEmpty()) append_entry_line(e, line);
 }
 
 }  // namespace

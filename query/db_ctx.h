@@ -58,6 +58,9 @@ kk::adt::string::string log_entry(const QDateTime& start, kk::adt::text_view sql
 // its outcome word without a use time. The fate's line (fate_line) is the caller's to add.
 kk::adt::string::string log_entry(const QDateTime& start, kk::adt::text_view sql, ruv::statement_fate fate,
                                   kk::i64 elapsed_ns);
+// Appends a line of its own to an entry, escaped and in red: the fate's line, or what else
+// the caller has to say of the statement's end.
+void append_entry_line(kk::adt::string::string& entry, const QString& line);
 
 // Runs sql (its bytes and size) through exec; entry_out always receives the entry, which
 // also goes to the top of the log unless quiet. The caller owns and releases the result

@@ -97,9 +97,17 @@ class input_gate final : public QObject {
           if (e->type() == QEvent::KeyPress) slot_guard("wire cancel", cancel_wait);
           return true;
         }
+        if (keeper().is_quit_key(key)) {
+          // A quit ends the wait as its Cancel does; the quit comes after it as the close of the
+          // window the wait belongs to, not as a key a box shown meanwhile would take.
+          if (e->type() == QEvent::KeyPress) {
+            if (QWidget* w = gui().parent; w && w->isWindow()) keeper().keep_close(w);
+            else keeper().keep(key);
+            slot_guard("wire cancel", cancel_wait);
+          }
+          return true;
+        }
         keeper().keep(key);
-        // A quit ends the wait as its Cancel does; the quit itself comes after it.
-        if (e->type() == QEvent::KeyPress && keeper().is_quit_key(key)) slot_guard("wire cancel", cancel_wait);
         return true;
       }
       case QEvent::Close:

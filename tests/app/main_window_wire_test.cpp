@@ -1,6 +1,7 @@
 // The main window over the wire: the status bar's connection button follows the
 // connection, a lost connection is told once and offers a reconnect, and a wait cancelled
 // in its dialog closes the connection but keeps the scripts and the grid edits.
+#include <QDialog>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -403,6 +404,38 @@ class main_window_wire_test : public QObject {
       QTest::qWait(300);  // the loss notice would come by now
       QVERIFY2(f.prompt.boxes.empty(), qPrintable(f.boxes().join('\n')));
     }
+  }
+
+  // The quit key during an Apply's wait cancels it; the Apply's box follows at once, and the
+  // quit still comes after it (its question over the edits kept), not as a key the box takes.
+  void the_quit_key_during_a_wait_quits_after_the_box_that_follows() {
+    fixture f;
+    QVERIFY(f.srv.connected);
+    data_view* view = f.view_with_an_edit();
+    QVERIFY(view);
+    f.w->show();
+    f.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+    f.prompt.boxes.clear();
+    // A box as the real one is: a modal window, active, whose own loop runs until it is answered.
+    f.prompt.on_box = [&](const ruv::test::shown_box&) {
+      if (f.prompt.boxes.size() > 1) return;
+      QDialog box(f.w.get());
+      box.setModal(true);
+      box.show();
+      box.activateWindow();
+      (void)QTest::qWaitForWindowActive(&box);
+      QTest::qWait(200);
+    };
+    f.stall_next();
+    ruv::test::once([] { return wait_dialog() != nullptr; },
+                    [&] { QTest::keyClick(f.w.get(), Qt::Key_Q, Qt::ControlModifier); });
+    ruv::test::watchdog guard("the quit key before a box", 30);
+    view->apply(false);
+    QVERIFY(!ruv::wire_connected());
+    QTRY_VERIFY2(f.prompt.boxes.size() >= 2, qPrintable(f.boxes().join('\n')));
+    QVERIFY2(f.prompt.boxes[1].text.contains(QLatin1String("not applied")), qPrintable(f.boxes().join('\n')));
+    QVERIFY(f.w->isVisible());  // the question's safe answer keeps the window
   }
 
   // An Apply whose wait is cancelled with Escape in the wait dialog, or whose commit reply is

@@ -189,11 +189,10 @@ struct run_wait {
   qint64 label_at = 0;  // when its figures were last brought up to date
   // A Cancel during one of the run's waits or breaths stops the run: the answers that were in
   // then (kept) are still the caller's, in order; sent: the first statement not answered had
-  // gone out; late: every statement begun had been answered (the Cancel stopped nothing the
-  // server was doing).
+  // gone out (not sent: every statement begun had been answered, the Cancel stopped nothing
+  // the server was doing).
   bool cancelled = false;
   bool sent = false;
-  bool late = false;
   std::deque<run_step> kept;
 };
 

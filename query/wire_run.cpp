@@ -87,7 +87,7 @@ std::vector<wire_run::left_statement> wire_run::drop() {
   return left;
 }
 
-bool wire_run::cancel_came_late() const { return d_->wait.cancelled && d_->wait.late; }
+bool wire_run::cancel_came_late() const { return d_->wait.cancelled && !d_->wait.sent; }
 
 wire_run::~wire_run() {
   delete d_->wait.dialog.data();

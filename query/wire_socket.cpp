@@ -61,7 +61,6 @@ void cancel_wait() {
         run->cancelled = true;
         run->kept.swap(j.steps);
         run->sent = j.run_begun > j.steps_taken + run->kept.size();
-        run->late = !run->sent;
       }
       abandon_running_locked(*g.waiting_on, j);
       g.waiting_on->released = true;
